@@ -1,0 +1,23 @@
+// The floating joystick that turns the player while the player may aim.
+#pragma once
+#include "flow/SingletonMono.h"
+#include "platform/math/Vec2.h"
+
+class Joystick : public SingletonMono<Joystick> {
+public:
+    void Bind(platform::FieldBinder& b) override;
+
+    void Press(platform::Vec2 anchor);
+    // Stops tracking and hides the joystick; safe to call when nothing is tracked.
+    void Release();
+    bool Pressed() const { return pressed; }
+
+private:
+    platform::Ref<platform::SceneObject> joystickUIObj;
+    platform::Ref<platform::SceneObject> joystickUITransf;
+    platform::Ref<platform::SceneObject> joystickBtnTransf;
+    float radius = 90;
+    bool pressed = false;
+    platform::Vec2 anchor;
+    platform::Vec2 offset;
+};

@@ -1,0 +1,50 @@
+#include "app/Game.h"
+
+#include <filesystem>
+
+#include "app/ComponentTypes.h"
+#include "flow/GameManager.h"
+#include "flow/GlobalData.h"
+#include "platform/content/SceneBuilder.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/io/DataDir.h"
+#include "progress/PlayerDataManager.h"
+
+Game::Game(const Config& config) : store_(config.contentDir), loop_(world_), ui_(world_) {
+    RegisterComponentTypes();
+    world_.MakeActive();
+    // A Game is one run: what the program keeps class-wide starts afresh.
+    platform::Input::Reset();
+    PlayerDataManager::Forget();
+    PlayerDataManager::OverrideLevelOnLoad(config.level);
+    GameManager::captureIndex = 0;
+    GameManager::forceRecordingMode = config.recording;
+    GlobalData::cache.clear();
+    platform::Random::Seed(config.seed);
+    platform::Screen::SetSize(config.width, config.height);
+    platform::DataDir::Set(config.dataDir);
+    loop_.beforeFrame.push_back([this] {
+        platform::Input::BeginFrame();
+        if (inputFeed_) inputFeed_();
+        ui_.Process();
+    });
+    platform::SceneBuilder::LoadScene(world_, store_, kMainScene);
+}
+
+Game::~Game() = default;
+
+void Game::RunFrame(float deltaSeconds) { loop_.RunFrame(deltaSeconds); }
+
+void Game::Shutdown() { PlayerDataManager::SaveData(); }
+
+std::string Game::DefaultContentDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path() / "content";
+        if (std::filesystem::exists(installed / "main.scene.json", ec)) return installed.string();
+    }
+    return SPEEDGAME_SOURCE_CONTENT_DIR;
+}

@@ -1,0 +1,55 @@
+// One run of the game: the world with the main scene, the content, the frame loop and the
+// interface events. The windowed game and the headless runner both drive a Game.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/content/AssetStore.h"
+#include "platform/core/World.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/ui/UIEvents.h"
+
+class Game {
+public:
+    struct Config {
+        std::string contentDir;
+        std::string dataDir;
+        int width = 720;
+        int height = 1280;
+        bool recording = false;
+        std::optional<int> level;
+        std::uint64_t seed = 0;
+    };
+
+    static constexpr const char* kMainScene = "main.scene";
+
+    // Loads the main scene; throws platform::ContentError when content is bad.
+    explicit Game(const Config& config);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Called at the start of every frame, after last frame's input edges are cleared, to feed
+    // this frame's input.
+    void SetInputFeed(std::function<void()> feed) { inputFeed_ = std::move(feed); }
+    void RunFrame(float deltaSeconds);
+    // The end of a run: the progress record is saved as the periodic save would.
+    void Shutdown();
+
+    platform::World& GetWorld() { return world_; }
+    platform::FrameLoop& Loop() { return loop_; }
+    platform::UIEvents& Interface() { return ui_; }
+    platform::AssetStore& Content() { return store_; }
+
+    // The content directory next to the program when installed, else the source tree's.
+    static std::string DefaultContentDir();
+
+private:
+    platform::World world_;
+    platform::AssetStore store_;
+    platform::FrameLoop loop_;
+    platform::UIEvents ui_;
+    std::function<void()> inputFeed_;
+};

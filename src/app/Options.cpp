@@ -1,0 +1,81 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+template <class T>
+T ParseWhole(const std::string& option, const std::string& text) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw OptionsError(option + " expects a whole number, got '" + text + "'");
+    return value;
+}
+
+double ParsePositive(const std::string& option, const std::string& text) {
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(value) || value <= 0)
+        throw OptionsError(option + " expects a positive number of seconds, got '" + text + "'");
+    return value;
+}
+}  // namespace
+
+const char* Options::Usage() {
+    return "usage: speedgame [options]\n"
+           "  --headless          no window and no audio device\n"
+           "  --data-dir DIR      the data directory (save file, screenshots)\n"
+           "  --content DIR       the content directory (DIR1:DIR2 searches both in turn)\n"
+           "  --level N           play level N in this run (not saved by itself)\n"
+           "  --script FILE       input script ('-': standard input)\n"
+           "  --dt S              fixed frame time in seconds (1/60 when headless)\n"
+           "  --seconds S         stop after S seconds of game time (60 when headless)\n"
+           "  --trace FILE        write the JSON-lines trace ('-': standard output)\n"
+           "  --seed N            seed of every random draw\n"
+           "  --size WxH          window or offscreen size in pixels (720x1280)\n"
+           "  --recording         recording mode for this run\n"
+           "  --gles              ask for an OpenGL ES 3.0 context\n"
+           "  --check-content     validate every content file and exit\n"
+           "  --help, --version\n";
+}
+
+Options Options::Parse(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw OptionsError(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--content") o.contentDir = value();
+        else if (a == "--level") o.level = ParseWhole<int>(a, value());
+        else if (a == "--script") o.script = value();
+        else if (a == "--dt") o.dt = ParsePositive(a, value());
+        else if (a == "--seconds") o.seconds = ParsePositive(a, value());
+        else if (a == "--trace") o.trace = value();
+        else if (a == "--seed") o.seed = ParseWhole<unsigned long long>(a, value());
+        else if (a == "--size") {
+            const std::string& size = value();
+            auto x = size.find('x');
+            if (x == std::string::npos) throw OptionsError("--size expects WxH, got '" + size + "'");
+            o.width = ParseWhole<int>(a, size.substr(0, x));
+            o.height = ParseWhole<int>(a, size.substr(x + 1));
+            if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
+                throw OptionsError("--size must be between 16x16 and 8192x8192");
+        } else if (a == "--recording") o.recording = true;
+        else if (a == "--gles") o.gles = true;
+        else if (a == "--check-content") o.checkContent = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else throw OptionsError("unknown option '" + a + "'");
+    }
+    return o;
+}

@@ -1,0 +1,34 @@
+// The command line of speedgame.
+#pragma once
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    std::optional<int> level;
+    std::optional<std::string> script;  // "-": standard input
+    std::optional<double> dt;
+    std::optional<double> seconds;
+    std::optional<std::string> trace;  // "-": standard output
+    std::optional<unsigned long long> seed;
+    int width = 720;
+    int height = 1280;
+    bool recording = false;
+    bool gles = false;
+    bool checkContent = false;
+    bool help = false;
+    bool version = false;
+
+    // Throws OptionsError for an unknown option or a bad value.
+    static Options Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+class OptionsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

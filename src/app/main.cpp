@@ -1,0 +1,38 @@
+// speedgame: the windowed game by default; --headless runs it from a script with a trace.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/ContentCheck.h"
+#include "app/Game.h"
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "platform/io/Log.h"
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = Options::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const OptionsError& e) {
+        std::cerr << "speedgame: " << e.what() << "\n" << Options::Usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << Options::Usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "speedgame " << SPEEDGAME_VERSION << "\n";
+        return 0;
+    }
+    if (options.checkContent)
+        return CheckContent(options.contentDir.value_or(Game::DefaultContentDir()), std::cout);
+
+    platform::ScopedLogSink toStderr([](platform::LogLevel level, const std::string& message) {
+        if (level != platform::LogLevel::Info)
+            std::cerr << platform::LogLevelName(level) << ": " << message << "\n";
+    });
+    if (options.headless) return RunHeadless(options);
+    std::cerr << "speedgame: this build has no window yet; run it with --headless\n";
+    return 1;
+}

@@ -1,0 +1,135 @@
+#include "flow/GameManager.h"
+
+#include "aiming/Joystick.h"
+#include "aiming/Player.h"
+#include "aiming/SpeedMaster.h"
+#include "flow/LevelManager.h"
+#include "fx/SoundManager.h"
+#include "platform/content/FieldBinder.h"
+#include "platform/input/Input.h"
+#include "platform/io/Log.h"
+#include "platform/io/PublisherKit.h"
+#include "platform/io/Screenshot.h"
+#include "platform/io/Trace.h"
+#include "progress/PlayerDataManager.h"
+#include "ui/PopupLoss.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupVictory.h"
+
+using platform::Input;
+using platform::Key;
+
+namespace {
+// The record may hold any level number: wrap at the integer limit instead of overflowing.
+int NextLevel(int level) { return static_cast<int>(static_cast<unsigned>(level) + 1u); }
+}  // namespace
+
+void GameManager::Bind(platform::FieldBinder& b) {
+    b.Field("tapToStartObj", tapToStartObj);
+    b.Field("tapToContinueObj", tapToContinueObj);
+    b.Field("isInRecordingMode", isInRecordingMode);
+    b.Field("invisibleInRecodingGroups", invisibleInRecodingGroups);
+}
+
+void GameManager::Awake() {
+    platform::PublisherKit::Setup();
+    PlayerDataManager::LoadData();
+    if (forceRecordingMode) isInRecordingMode = true;
+    if (isInRecordingMode)
+        for (auto& group : invisibleInRecodingGroups)
+            if (auto* g = group.Get()) g->alpha = 0;
+    StartLevel();
+}
+
+std::string GameManager::ScreenshotName(int index) {
+    return "Capture" + std::string(index < 10 ? "0" : "") + std::to_string(index) + ".png";
+}
+
+void GameManager::Update() {
+    if (Input::GetKeyDown(Key::C)) {
+        ++captureIndex;
+        std::string name = ScreenshotName(captureIndex);
+        platform::Screenshot::Capture(name);
+        platform::Log::Info("Screenshot captured: " + name);
+    }
+    if (Input::GetKeyDown(Key::R)) {
+        SoundManager::ToggleCarSounds(false);
+        SetLevel(NextLevel(Level()));
+        StartLevel();
+        return;
+    }
+    if (Input::GetKeyDown(Key::E)) {
+        StartLevel();
+        return;
+    }
+    if (gamePhase == GamePhase::TapToStart && Input::PointerWentDown()) {
+        SetGamePhase(GamePhase::Simulation);
+        if (LevelSetup* setup = LevelManager::Instance() ? LevelManager::Instance()->GetLevelSetup()
+                                                         : nullptr)
+            setup->StartSimulation();
+        else
+            platform::Log::Error("The tap starts nothing: no level is loaded");
+        if (auto* prompt = tapToStartObj.Get()) prompt->SetActive(false);
+    }
+}
+
+void GameManager::StartLevel() {
+    SetGamePhase(GamePhase::TapToStart);
+    if (auto* prompt = tapToStartObj.Get()) prompt->SetActive(true);
+    ToggleTapToContinue(false);
+    if (LevelManager* levels = LevelManager::Instance())
+        levels->InitLevel(Level());
+    else
+        platform::Log::Error("No level manager in the scene");
+    if (SpeedMaster* master = SpeedMaster::Instance()) master->StartLevel();
+}
+
+void GameManager::SetGamePhase(GamePhase phase) {
+    if (phase == gamePhase) return;
+    if (gamePhase == GamePhase::SpeedManipulation) {
+        if (Joystick* joystick = Joystick::Instance()) joystick->Release();
+        if (SpeedMaster* master = SpeedMaster::Instance()) {
+            master->ReleaseTarget();
+            master->ToggleSpeedBtns(false);
+        }
+    }
+    platform::Trace::Emit("phase", {{"from", GamePhaseName(gamePhase)}, {"to", GamePhaseName(phase)}});
+    gamePhase = phase;
+}
+
+void GameManager::ToggleTapToContinue(bool toggle) {
+    if (auto* prompt = tapToContinueObj.Get()) prompt->SetActive(toggle);
+}
+
+int GameManager::Level() const { return PlayerDataManager::GetPlayerData().level; }
+void GameManager::SetLevel(int level) { PlayerDataManager::GetPlayerData().level = level; }
+
+void GameManager::EndGame(bool victory, float delay) {
+    platform::Trace::Emit("endgame", {{"victory", victory}, {"delay", delay}});
+    StartRoutine(IEndGame(victory, delay));
+}
+
+platform::Routine GameManager::IEndGame(bool victory, float delay) {
+    SpeedMaster* master = SpeedMaster::Instance();
+    if (master) master->StopHighlight();
+    if (victory) {
+        SoundManager::PlayVictorySound();
+        if (Player* player = Player::Instance()) player->ToggleVictoryParticle(true);
+    }
+    if (master) master->ReleaseTarget();
+    co_await platform::WaitSeconds(delay);
+    SetGamePhase(GamePhase::EndGame);
+    if (victory) {
+        SetLevel(NextLevel(Level()));
+        PlayerDataManager::SaveData();
+    }
+    PopupManager* popups = PopupManager::Instance();
+    Popup* popup = nullptr;
+    if (popups) {
+        if (victory)
+            popup = popups->GetPopup<PopupVictory>();
+        else
+            popup = popups->GetPopup<PopupLoss>();
+    }
+    if (popup) popup->Open();
+}

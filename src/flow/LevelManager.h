@@ -1,0 +1,30 @@
+// Chooses the template of a level number (the list cycles), destroys what is under the world
+// node and makes a fresh instance of that template there.
+#pragma once
+#include <vector>
+
+#include "flow/LevelSetup.h"
+#include "flow/SingletonMono.h"
+#include "platform/content/Prefab.h"
+
+class LevelManager : public SingletonMono<LevelManager> {
+public:
+    void Bind(platform::FieldBinder& b) override {
+        b.Field("worldspaceTransf", worldspaceTransf);
+        b.Field("levelSetupTemplates", levelSetupTemplates);
+    }
+
+    void InitLevel(int level);
+    // The current level's set-up; nullptr before the first level or when it has none.
+    LevelSetup* GetLevelSetup() const { return levelSetup.Get(); }
+    platform::SceneObject* WorldspaceTransf() const { return worldspaceTransf.Get(); }
+
+private:
+    // The template for a level number; nullptr when the list is empty. Any level number picks
+    // one, also those below 1 (a save file may hold any).
+    const platform::Prefab* GetLevelSetupTemplate(int level) const;
+
+    platform::Ref<platform::SceneObject> worldspaceTransf;
+    std::vector<platform::AssetRef<platform::Prefab>> levelSetupTemplates;
+    platform::Ref<LevelSetup> levelSetup;
+};

@@ -1,0 +1,78 @@
+#include "flow/LevelSetup.h"
+
+#include <cmath>
+
+#include "aiming/Player.h"
+#include "flow/LevelManager.h"
+#include "platform/core/World.h"
+#include "platform/io/Log.h"
+#include "platform/math/Mathf.h"
+
+using platform::Mathf::Lerp;
+
+namespace {
+// Brings a start angle within 180 degrees of the target; a difference of exactly 180 stays.
+float NextTo(float start, float target) {
+    while (start - target > 180) start -= 360;
+    while (start - target < -180) start += 360;
+    return start;
+}
+}  // namespace
+
+void LevelSetup::Bind(platform::FieldBinder& b) {
+    b.Field("player", player);
+    b.Field("speedAgents", speedAgents);
+    b.Field("playerRotationSpeed", playerRotationSpeed);
+    b.Field("rotXMin", rotXMin);
+    b.Field("rotXMax", rotXMax);
+    b.Field("rotYMin", rotYMin);
+    b.Field("rotYMax", rotYMax);
+    b.Field("speedLow", speedLow);
+    b.Field("speedHigh", speedHigh);
+}
+
+LevelSetup* LevelSetup::Instance() {
+    LevelManager* manager = LevelManager::Instance();
+    return manager ? manager->GetLevelSetup() : nullptr;
+}
+
+void LevelSetup::StartSimulation() {
+    for (auto& agent : speedAgents)
+        if (SpeedAgent* a = agent.Get()) a->SetSpeed(1);
+}
+
+platform::Routine LevelSetup::IDirectPlayer(float rotX, float rotY) {
+    if (!player) co_return;
+    platform::Vec3 start = player->GetTransform().EulerAngles();
+    float x0 = NextTo(start.x, rotX);
+    float y0 = NextTo(start.y, rotY);
+    float distance = std::sqrt((rotX - x0) * (rotX - x0) + (rotY - y0) * (rotY - y0));
+    float duration = 0;
+    if (playerRotationSpeed > 0)
+        duration = distance / playerRotationSpeed;
+    else
+        platform::Log::Error("LevelSetup '" + Name() + "': playerRotationSpeed must be positive");
+    for (float t = 0; t < duration; t += GetWorld().GetTime().deltaTime) {
+        float u = t / duration;
+        player->GetTransform().SetEulerAngles({Lerp(x0, rotX, u), Lerp(y0, rotY, u), start.z});
+        co_await platform::NextFrame();
+        if (!player) co_return;
+    }
+    player->GetXYRotation();
+}
+
+platform::Routine LevelSetup::IDirectPlayer(platform::Vec3 pos, float rotX, float rotY, float T) {
+    if (!player) co_return;
+    platform::Transform& transform = player->GetTransform();
+    platform::Vec3 p0 = transform.Position();
+    platform::Vec3 start = transform.EulerAngles();
+    float x0 = NextTo(start.x, rotX);
+    float y0 = NextTo(start.y, rotY);
+    for (float t = 0; t < T; t += GetWorld().GetTime().deltaTime) {
+        float u = t / T;
+        transform.SetPosition(platform::Vec3::Lerp(p0, pos, u));
+        transform.SetEulerAngles({Lerp(x0, rotX, u), Lerp(y0, rotY, u), start.z});
+        co_await platform::NextFrame();
+        if (!player) co_return;
+    }
+}

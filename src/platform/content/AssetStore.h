@@ -1,0 +1,57 @@
+// Loads content files by name from the content directories and keeps each loaded asset once.
+// Names are relative paths without extension ("levels/oldman"), looked up in each directory in
+// turn; a name that could leave a content directory is refused.
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/content/ContentError.h"
+
+namespace platform {
+
+class AssetStore {
+public:
+    // contentDirs: one directory, or several separated by ':' (searched in that order).
+    explicit AssetStore(const std::string& contentDirs);
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
+    const std::vector<std::string>& ContentDirs() const { return contentDirs_; }
+
+    // T provides static std::shared_ptr<const T> LoadAsset(AssetStore&, const std::string&).
+    template <class T>
+    std::shared_ptr<const T> Get(const std::string& name) {
+        Key key{std::type_index(typeid(T)), name};
+        if (auto it = cache_.find(key); it != cache_.end())
+            return std::static_pointer_cast<const T>(it->second);
+        if (!loading_.insert(key).second)
+            throw ContentError(PathOf(name, ".json"), "", "", "refers to itself");
+        struct Done {
+            AssetStore& store;
+            Key key;
+            ~Done() { store.loading_.erase(key); }
+        } done{*this, key};
+        std::shared_ptr<const T> asset = T::LoadAsset(*this, name);
+        cache_[key] = asset;
+        return asset;
+    }
+
+    // The file behind a name; throws ContentError for a name that is not a plain relative path.
+    std::string PathOf(const std::string& name, const std::string& extension) const;
+    // Reads and parses <name>.json; throws ContentError when missing or malformed.
+    nlohmann::json ReadJson(const std::string& name) const;
+
+private:
+    using Key = std::pair<std::type_index, std::string>;
+    std::vector<std::string> contentDirs_;
+    std::map<Key, std::shared_ptr<const void>> cache_;
+    std::set<Key> loading_;
+};
+
+}  // namespace platform

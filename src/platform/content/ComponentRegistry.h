@@ -1,0 +1,48 @@
+// Component types by the names that content uses for them.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Global();
+
+    // Registers T under name; an abstract T can be named in references but not created.
+    template <class T>
+    void Add(const std::string& name) {
+        Entry entry{std::type_index(typeid(T)), nullptr,
+                    [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
+        if constexpr (!std::is_abstract_v<T>) entry.create = [] { return std::make_unique<T>(); };
+        Add(name, std::move(entry));
+    }
+
+    // nullptr when the name is unknown or the type is abstract.
+    std::unique_ptr<Component> Create(const std::string& name) const;
+    bool Has(const std::string& name) const { return entries_.count(name) > 0; }
+    bool CanCreate(const std::string& name) const;
+    // The content name of a registered type, or the compiler's name for others.
+    std::string NameOf(std::type_index type) const;
+    // Whether the component is of the named type or derives from it.
+    bool IsA(const Component& component, const std::string& name) const;
+
+private:
+    struct Entry {
+        std::type_index type;
+        std::function<std::unique_ptr<Component>()> create;
+        std::function<bool(const Component&)> is;
+    };
+    void Add(const std::string& name, Entry entry);
+
+    std::map<std::string, Entry> entries_;
+    std::map<std::type_index, std::string> names_;
+};
+
+}  // namespace platform

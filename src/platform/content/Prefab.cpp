@@ -1,0 +1,33 @@
+#include "platform/content/Prefab.h"
+
+#include "platform/content/AssetStore.h"
+#include "platform/content/SceneBuilder.h"
+
+namespace platform {
+
+std::shared_ptr<const Prefab> Prefab::LoadAsset(AssetStore& store, const std::string& name) {
+    std::string file = store.PathOf(name, ".json");
+    nlohmann::json raw = store.ReadJson(name);
+    if (raw.is_object() && raw.contains("objects"))
+        throw ContentError(file, "", "", "is a scene, not a template");
+    std::string rootName = raw.is_object() && raw.contains("name") && raw["name"].is_string()
+                               ? raw["name"].get<std::string>()
+                               : name;
+    nlohmann::json tree = SceneBuilder::Expand(store, raw, file, rootName);
+    SceneBuilder::Validate(store, {&tree}, false);
+    return std::make_shared<Prefab>(store, name, std::move(tree));
+}
+
+SceneObject& Prefab::Instantiate(World& world, SceneObject* parent) const {
+    return *SceneBuilder::Build(world, store_, {&tree_}, parent, false).front();
+}
+
+SceneObject& Prefab::Instantiate(World& world, const Vec3& position, const Quat& rotation,
+                                 SceneObject* parent) const {
+    // Placed before its hooks run, so that Awake sees the final pose.
+    return *SceneBuilder::Build(world, store_, {&tree_}, parent, false,
+                                SceneBuilder::Pose{position, rotation})
+                .front();
+}
+
+}  // namespace platform

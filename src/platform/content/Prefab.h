@@ -1,0 +1,38 @@
+// A template: a content file holding one object tree, of which any number of fresh instances
+// can be made; references inside an instance point into that instance.
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/World.h"
+
+namespace platform {
+
+class AssetStore;
+
+class Prefab {
+public:
+    Prefab(AssetStore& store, std::string name, nlohmann::json tree)
+        : store_(store), name_(std::move(name)), tree_(std::move(tree)) {}
+
+    // Loads, expands and validates <name>.json; throws ContentError.
+    static std::shared_ptr<const Prefab> LoadAsset(AssetStore& store, const std::string& name);
+
+    const std::string& Name() const { return name_; }
+    // The expanded tree (nested templates replaced by their trees).
+    const nlohmann::json& Tree() const { return tree_; }
+
+    // A new instance under parent, keeping the template's local placement.
+    SceneObject& Instantiate(World& world, SceneObject* parent = nullptr) const;
+    // A new instance placed at a world pose.
+    SceneObject& Instantiate(World& world, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr) const;
+
+private:
+    AssetStore& store_;
+    std::string name_;
+    nlohmann::json tree_;
+};
+
+}  // namespace platform

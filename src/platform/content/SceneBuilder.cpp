@@ -1,0 +1,315 @@
+#include "platform/content/SceneBuilder.h"
+
+#include <stdexcept>
+
+#include "platform/content/AssetStore.h"
+#include "platform/content/BuildScope.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/JsonFieldReader.h"
+#include "platform/content/Prefab.h"
+
+namespace platform {
+namespace {
+using nlohmann::json;
+
+const char* const kObjectKeys[] = {"name",       "tag",      "layer",     "active",
+                                   "position",   "rotation", "scale",     "components",
+                                   "children",   "prefab",   "overrides", "__file"};
+
+std::string FileOf(const json& node, const std::string& fallback) {
+    auto it = node.find("__file");
+    return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+void CheckObjectKeys(const json& node, const std::string& file, const std::string& path) {
+    if (!node.is_object()) throw ContentError(file, path, "", "an object must be a JSON object");
+    for (const auto& [key, unused] : node.items()) {
+        bool known = false;
+        for (const char* k : kObjectKeys) known = known || key == k;
+        if (!known) throw ContentError(file, path, key, "unknown object key");
+    }
+    for (const char* key : {"name", "tag", "prefab"})
+        if (node.contains(key) && !node[key].is_string())
+            throw ContentError(file, path, key, "expected a text");
+}
+
+std::string ChildPath(const std::string& parent, const json& child, std::size_t index) {
+    std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
+                           ? child["name"].get<std::string>()
+                           : "#" + std::to_string(index);
+    return parent + "/" + name;
+}
+
+json* FindDescendant(json& node, std::string_view path) {
+    json* current = &node;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        json* next = nullptr;
+        if (current->contains("children"))
+            for (auto& child : (*current)["children"])
+                if (child.value("name", "") == part) {
+                    next = &child;
+                    break;
+                }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return current;
+}
+
+// Applies a node's own keys over an expanded template tree.
+void ApplyOverride(AssetStore& store, json& target, const json& over, const std::string& file,
+                   const std::string& path) {
+    CheckObjectKeys(over, file, path);
+    for (const auto& [key, value] : over.items()) {
+        if (key == "prefab" || key == "overrides" || key == "__file") continue;
+        if (key == "components") {
+            if (!value.is_array()) throw ContentError(file, path, "components", "expected an array");
+            json& list = target["components"];
+            if (!list.is_array()) list = json::array();
+            std::vector<bool> matched(list.size(), false);
+            for (const auto& component : value) {
+                if (!component.is_object() || !component.contains("type"))
+                    throw ContentError(file, path, "components", "each component needs a \"type\"");
+                bool merged = false;
+                for (std::size_t i = 0; i < list.size() && !merged; ++i)
+                    if (!matched[i] && list[i]["type"] == component["type"]) {
+                        for (const auto& [k, v] : component.items()) list[i][k] = v;
+                        list[i]["__file"] = file;
+                        matched[i] = merged = true;
+                    }
+                if (!merged) {
+                    json added = component;
+                    added["__file"] = file;
+                    list.push_back(std::move(added));
+                }
+            }
+        } else if (key == "children") {
+            if (!value.is_array()) throw ContentError(file, path, "children", "expected an array");
+            json& children = target["children"];
+            if (!children.is_array()) children = json::array();
+            for (std::size_t i = 0; i < value.size(); ++i)
+                children.push_back(
+                    SceneBuilder::Expand(store, value[i], file, ChildPath(path, value[i], i)));
+        } else {
+            target[key] = value;
+        }
+    }
+}
+
+struct ComponentRecord {
+    Component* component;
+    const json* fields;
+    SceneObject* holder;
+    std::string path;
+};
+
+class TreeBuilder {
+public:
+    TreeBuilder(World& world, AssetStore& store) : world_(world), store_(store) {}
+
+    SceneObject& Create(const json& node, SceneObject* parent, const std::string& path) {
+        const std::string file = FileOf(node, "?");
+        auto fail = [&](const char* field, const std::string& message) {
+            throw ContentError(file, path, field, message);
+        };
+        CheckObjectKeys(node, file, path);
+        std::string name = node.contains("name") ? node["name"].get<std::string>() : "Object";
+        SceneObject& object = world_.CreateObject(name, parent);
+        created_.push_back(&object);
+        try {
+            if (node.contains("tag")) {
+                if (!node["tag"].is_string()) fail("tag", "expected a text");
+                object.SetTag(node["tag"].get<std::string>());
+            }
+            if (node.contains("layer")) {
+                const json& layer = node["layer"];
+                if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+                    fail("layer", "expected a whole number from 0 to 31");
+                object.SetLayer(layer.get<int>());
+            }
+            Transform& t = object.GetTransform();
+            if (node.contains("position")) t.SetLocalPosition(JsonFieldReader::ParseVec3(node["position"]));
+            if (node.contains("rotation"))
+                t.SetLocalRotation(Quat::Euler(JsonFieldReader::ParseVec3(node["rotation"])));
+            if (node.contains("scale")) {
+                const json& scale = node["scale"];
+                t.SetLocalScale(scale.is_number()
+                                    ? Vec3{scale.get<float>(), scale.get<float>(), scale.get<float>()}
+                                    : JsonFieldReader::ParseVec3(scale));
+            }
+        } catch (const std::invalid_argument& e) {
+            fail("position/rotation/scale", e.what());
+        }
+        if (node.contains("active")) {
+            if (!node["active"].is_boolean()) fail("active", "expected true or false");
+            object.SetActive(node["active"].get<bool>());
+        }
+        if (node.contains("components")) {
+            if (!node["components"].is_array()) fail("components", "expected an array");
+            for (const auto& c : node["components"]) AddComponent(object, c, file, path);
+        }
+        if (node.contains("children")) {
+            if (!node["children"].is_array()) fail("children", "expected an array");
+            const json& children = node["children"];
+            for (std::size_t i = 0; i < children.size(); ++i)
+                Create(children[i], &object, ChildPath(path, children[i], i));
+        }
+        return object;
+    }
+
+    void Bind(const BuildScope& scope) {
+        for (auto& record : components_) {
+            const std::string type = record.fields->value("type", "");
+            JsonFieldReader reader(*record.fields,
+                                   {FileOf(*record.fields, "?"), record.path, type, record.holder,
+                                    &scope, &store_});
+            record.component->Bind(reader);
+            reader.Finish();
+            if (auto it = record.fields->find("enabled"); it != record.fields->end()) {
+                auto* behaviour = dynamic_cast<Behaviour*>(record.component);
+                if (!behaviour || !it->is_boolean())
+                    throw ContentError(FileOf(*record.fields, "?"), record.path, type + ".enabled",
+                                       behaviour ? "expected true or false"
+                                                 : "only behaviours can be disabled");
+                behaviour->SetEnabled(it->get<bool>());
+            }
+        }
+    }
+
+    void DiscardAll() {
+        for (auto it = created_.rbegin(); it != created_.rend(); ++it)
+            if ((*it)->IsAlive() && !(*it)->GetTransform().Parent()) world_.DestroyImmediate(**it);
+        for (SceneObject* object : created_)
+            if (object->IsAlive()) world_.DestroyImmediate(*object);
+    }
+
+private:
+    void AddComponent(SceneObject& object, const json& fields, const std::string& file,
+                      const std::string& path) {
+        const std::string componentFile = FileOf(fields, file);
+        if (!fields.is_object() || !fields.contains("type") || !fields["type"].is_string())
+            throw ContentError(componentFile, path, "components", "each component needs a \"type\"");
+        const std::string type = fields["type"].get<std::string>();
+        auto& registry = ComponentRegistry::Global();
+        if (!registry.Has(type))
+            throw ContentError(componentFile, path, type, "unknown component type");
+        auto component = registry.Create(type);
+        if (!component)
+            throw ContentError(componentFile, path, type, "is an abstract type and cannot be created");
+        Component* added = object.Attach(std::move(component));
+        components_.push_back({added, &fields, &object, path});
+    }
+
+    World& world_;
+    AssetStore& store_;
+    std::vector<SceneObject*> created_;
+    std::vector<ComponentRecord> components_;
+};
+}  // namespace
+
+json SceneBuilder::Expand(AssetStore& store, const json& node, const std::string& file,
+                          const std::string& path) {
+    CheckObjectKeys(node, file, path);
+    json out;
+    if (node.contains("prefab")) {
+        if (!node["prefab"].is_string())
+            throw ContentError(file, path, "prefab", "expected a template name");
+        std::string name = node["prefab"].get<std::string>();
+        try {
+            out = store.Get<Prefab>(name)->Tree();
+        } catch (const ContentError& e) {
+            throw ContentError(file, path, "prefab", std::string("template '") + name + "': " + e.what());
+        }
+        ApplyOverride(store, out, node, file, path);
+        if (node.contains("overrides")) {
+            const json& overrides = node["overrides"];
+            if (!overrides.is_object())
+                throw ContentError(file, path, "overrides", "expected an object of paths");
+            for (const auto& [childPath, partial] : overrides.items()) {
+                json* target = FindDescendant(out, childPath);
+                if (!target)
+                    throw ContentError(file, path, "overrides",
+                                       "template '" + name + "' has no object '" + childPath + "'");
+                ApplyOverride(store, *target, partial, file, path + "/" + childPath);
+            }
+        }
+        return out;
+    }
+    if (node.contains("overrides"))
+        throw ContentError(file, path, "overrides", "only a {\"prefab\": ...} object takes overrides");
+    out = node;
+    out["__file"] = file;
+    if (out.contains("components") && out["components"].is_array())
+        for (auto& component : out["components"])
+            if (component.is_object()) component["__file"] = file;
+    if (node.contains("children")) {
+        if (!node["children"].is_array()) throw ContentError(file, path, "children", "expected an array");
+        json children = json::array();
+        for (std::size_t i = 0; i < node["children"].size(); ++i) {
+            const json& child = node["children"][i];
+            children.push_back(Expand(store, child, file, ChildPath(path, child, i)));
+        }
+        out["children"] = std::move(children);
+    }
+    return out;
+}
+
+std::vector<SceneObject*> SceneBuilder::Build(World& world, AssetStore& store,
+                                              const std::vector<const json*>& trees,
+                                              SceneObject* parent, bool isScene,
+                                              std::optional<Pose> worldPose) {
+    TreeBuilder builder(world, store);
+    BuildScope scope;
+    scope.isScene = isScene;
+    world.BeginBuild();
+    try {
+        for (const json* tree : trees) {
+            std::string path = tree->value("name", "Object");
+            scope.roots.push_back(&builder.Create(*tree, parent, path));
+        }
+        builder.Bind(scope);
+    } catch (...) {
+        builder.DiscardAll();
+        world.EndBuild({});
+        throw;
+    }
+    if (worldPose && !scope.roots.empty())
+        scope.roots.front()->GetTransform().SetPositionAndRotation(worldPose->position,
+                                                                   worldPose->rotation);
+    world.EndBuild(scope.roots);
+    return scope.roots;
+}
+
+void SceneBuilder::Validate(AssetStore& store, const std::vector<const json*>& trees, bool isScene) {
+    World scratch;
+    scratch.BeginBuild();  // never ended: no hook of the scratch objects runs
+    Build(scratch, store, trees, nullptr, isScene);
+}
+
+std::vector<json> SceneBuilder::ReadScene(AssetStore& store, const std::string& name) {
+    std::string file = store.PathOf(name, ".json");
+    json raw = store.ReadJson(name);
+    if (!raw.is_object() || !raw.contains("objects") || !raw["objects"].is_array() || raw.size() != 1)
+        throw ContentError(file, "", "objects", "a scene file is {\"objects\": [ ... ]}");
+    std::vector<json> roots;
+    for (std::size_t i = 0; i < raw["objects"].size(); ++i) {
+        const json& node = raw["objects"][i];
+        std::string path = node.is_object() ? node.value("name", "#" + std::to_string(i)) : "#" + std::to_string(i);
+        roots.push_back(Expand(store, node, file, path));
+    }
+    return roots;
+}
+
+std::vector<SceneObject*> SceneBuilder::LoadScene(World& world, AssetStore& store,
+                                                  const std::string& name) {
+    std::vector<json> roots = ReadScene(store, name);
+    std::vector<const json*> trees;
+    for (const auto& r : roots) trees.push_back(&r);
+    return Build(world, store, trees, nullptr, true);
+}
+
+}  // namespace platform

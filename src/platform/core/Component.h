@@ -1,0 +1,40 @@
+// Components hang on scene objects; behaviours are components with per-frame hooks.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "platform/core/Object.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class World;
+class FieldBinder;
+
+class Component : public Object {
+public:
+    SceneObject& Owner() const { return *owner_; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    const std::string& Name() const;
+
+    // Lists the content fields and named operations of this component type, once for loading,
+    // validating and calling operations by name.
+    virtual void Bind(FieldBinder&) {}
+
+    // Defined in SceneObject.h.
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner_ = nullptr;
+    std::size_t worldIndex_ = 0;  // place in the world's component list
+};
+
+}  // namespace platform

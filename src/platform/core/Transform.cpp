@@ -1,0 +1,88 @@
+#include "platform/core/Transform.h"
+
+#include <cassert>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+Transform* Transform::Parent() const { return parent_ ? &parent_->GetTransform() : nullptr; }
+
+Transform& Transform::GetChild(int index) const {
+    assert(index >= 0 && index < ChildCount());
+    return children_[static_cast<std::size_t>(index)]->GetTransform();
+}
+
+Vec3 Transform::Position() const {
+    if (!parent_) return localPosition_;
+    return parent_->GetTransform().TransformPoint(localPosition_);
+}
+
+Quat Transform::Rotation() const {
+    if (!parent_) return localRotation_;
+    return parent_->GetTransform().Rotation() * localRotation_;
+}
+
+Vec3 Transform::LossyScale() const {
+    if (!parent_) return localScale_;
+    return Vec3::Scale(parent_->GetTransform().LossyScale(), localScale_);
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    localPosition_ = parent_ ? parent_->GetTransform().InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const Quat& world) {
+    localRotation_ =
+        parent_ ? (parent_->GetTransform().Rotation().Inverse() * world).Normalized() : world;
+}
+
+Mat4 Transform::LocalToWorld() const {
+    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->GetTransform().LocalToWorld() * local : local;
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+    Vec3 dir = target - Position();
+    if (dir.SqrLength() == 0) return;
+    SetRotation(Quat::LookRotation(dir, worldUp));
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* node = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (const auto& child : node->children_)
+            if (child->Name() == name) {
+                next = &child->GetTransform();
+                break;
+            }
+        if (!next) return nullptr;
+        node = next;
+    }
+    return const_cast<Transform*>(node);
+}
+
+int Transform::SiblingIndex() const {
+    const auto& siblings =
+        parent_ ? parent_->GetTransform().children_ : owner_.GetWorld().Roots();
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == &owner_) return static_cast<int>(i);
+    return -1;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    owner_.GetWorld().Reparent(owner_, parent ? &parent->Owner() : nullptr, worldPositionStays);
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// Placement of a scene object: local position, rotation and scale under an optional parent, and
+// the ordered children. World values are derived from the chain of parents on each read.
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Mat4.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace platform {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Owner() const { return owner_; }
+
+    const Vec3& LocalPosition() const { return localPosition_; }
+    const Quat& LocalRotation() const { return localRotation_; }
+    const Vec3& LocalScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::Euler(e); }
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    // World rotation as Euler angles, each in [0, 360).
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vec3& e) { SetRotation(Quat::Euler(e)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vec3 TransformPoint(const Vec3& local) const { return LocalToWorld().MultiplyPoint3x4(local); }
+    Vec3 InverseTransformPoint(const Vec3& world) const {
+        return WorldToLocal().MultiplyPoint3x4(world);
+    }
+    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const {
+        return Rotation().Inverse() * world;
+    }
+    // Turns so that forward points at the target, with up as close to worldUp as possible.
+    void LookAt(const Vec3& target, const Vec3& worldUp = Vec3::Up());
+
+    Transform* Parent() const;
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const;
+    // Finds a descendant by a slash-separated path of names ("Arm/Hand"); nullptr if none.
+    Transform* Find(std::string_view path) const;
+    int SiblingIndex() const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Moves under a new parent (nullptr: a root of the world). With worldPositionStays the
+    // world pose is kept, else the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject& owner_;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace platform

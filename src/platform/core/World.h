@@ -1,0 +1,129 @@
+// The world owns every scene object, runs the lifecycle hooks, finds objects by type and
+// destroys them: at the end of the frame, after a delay, or at once. A destroyed object is
+// detached and its handles read as none at once; its memory is released at the end of the frame,
+// so code still running inside it stays safe.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/loop/RoutineScheduler.h"
+#include "platform/loop/Time.h"
+
+namespace platform {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that singletons and FindObjectOfType searches use (the last one made active).
+    static World* Active();
+    void MakeActive();
+
+    // A new active object under parent (nullptr: a root).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+
+    // Between BeginBuild and EndBuild new components run no hooks; EndBuild then runs Awake and
+    // OnEnable over the new tree in hierarchy order, as if it had been created in one piece.
+    void BeginBuild() { ++building_; }
+    void EndBuild(const std::vector<SceneObject*>& roots);
+
+    void Destroy(SceneObject& object, float delay = 0);
+    void Destroy(Component& component, float delay = 0);
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    // Keeps a root object (and its subtree) when the scene is unloaded.
+    void DontDestroyOnLoad(SceneObject& root);
+    // Destroys every root object that is not kept.
+    void UnloadScene();
+
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+
+    // The first live component of type T, in creation order, whose object is active.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_)
+            if (c && c->Owner().ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && c->Owner().ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // The steps of a frame, called by the frame loop in this order.
+    void FixedUpdateAll();
+    void StartPending();
+    void UpdateAll();
+    void LateUpdateAll();
+    void EndOfFrame();
+
+    // Calls fn on every behaviour of the object that is active and enabled (trigger events).
+    template <class Fn>
+    void ForEachEnabledBehaviour(SceneObject& object, Fn&& fn) {
+        std::vector<Ref<Behaviour>> targets;
+        for (const auto& c : object.Components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledNow_)
+                targets.emplace_back(b);
+        for (auto& ref : targets)
+            if (Behaviour* b = ref.Get(); b && b->enabledNow_) fn(*b);
+    }
+
+private:
+    friend class SceneObject;
+    friend class Transform;
+    friend class Behaviour;
+
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+
+    void OnComponentAdded(Component& component);
+    void RefreshActive(SceneObject& object);
+    void RefreshEnabled(Behaviour& behaviour);
+    void Reparent(SceneObject& object, SceneObject* parent, bool worldPositionStays);
+
+    void Enable(Behaviour& b);
+    void Disable(Behaviour& b);
+    void ActivateBehaviours(std::vector<Ref<Behaviour>>& behaviours);
+    void DestroyNow(Object& target);
+    void RetireComponent(Component& component);
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    void ApplyActive(SceneObject& object, bool parentActive, std::vector<Ref<Behaviour>>& woken,
+                     std::vector<Behaviour*>& disabled);
+    template <class Fn>
+    void ForEachBehaviour(Fn&& fn);
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_;  // creation order; nullptr where one was destroyed
+    std::vector<Behaviour*> behaviours_;  // the same for behaviours
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> graveyardComponents_;
+    bool listsHaveHoles_ = false;
+    int building_ = 0;
+    Time time_;
+    // Declared last so that routine frames are freed before the objects they point at.
+    RoutineScheduler routines_{time_};
+};
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#include "platform/io/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/io/Log.h"
+
+namespace platform {
+namespace {
+
+bool Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+
+std::string ErrnoText() { return std::generic_category().message(errno); }
+
+// Owns a POSIX file descriptor; Close() reports the result that matters for written data.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return fd_; }
+    bool Close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Opens a regular file for reading; the descriptor is negative on failure.
+Descriptor OpenRegular(const std::string& path, std::string* error) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0) {
+        Fail(error, "cannot open " + path + ": " + ErrnoText());
+    } else if (::fstat(file.Get(), &info) != 0) {
+        Fail(error, "cannot inspect " + path + ": " + ErrnoText());
+        file.Close();
+    } else if (!S_ISREG(info.st_mode)) {
+        Fail(error, path + " is not a regular file");
+        file.Close();
+    }
+    return file;
+}
+
+// Hands the rest of the file to `consume` piece by piece; false when a read or `consume` fails.
+template <class Consume>
+bool ReadChunks(int fd, Consume consume) {
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!consume(std::span<const std::uint8_t>(chunk, static_cast<std::size_t>(got))))
+            return false;
+    }
+}
+
+// Makes a rename durable. The new contents are already in place when this runs, so a failure
+// only weakens durability (a power cut may bring back the old, complete file): warn, go on.
+void SyncDirectoryOf(const std::string& path) {
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    Descriptor handle(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle.Get() < 0 || ::fsync(handle.Get()) != 0)
+        Log::Warn("Wrote " + path + " but cannot sync its directory: " + ErrnoText());
+}
+
+}  // namespace
+
+bool Files::Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadAll(const std::string& path,
+                                                        std::string* error) {
+    const Descriptor file = OpenRegular(path, error);
+    if (file.Get() < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    const bool read = ReadChunks(file.Get(), [&](std::span<const std::uint8_t> chunk) {
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        return true;
+    });
+    if (read) return bytes;
+    Fail(error, "cannot read " + path + ": " + ErrnoText());
+    return std::nullopt;
+}
+
+bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, bool sync,
+                        std::string* error) {
+    // Unique per process and call, so two writers never share a temporary file.
+    static std::atomic<unsigned> serial{0};
+    const std::string temp =
+        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    Descriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (file.Get() < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText());
+
+    auto discard = [&](std::string message) {
+        file.Close();
+        ::unlink(temp.c_str());
+        return Fail(error, std::move(message));
+    };
+    if (!WriteFully(file.Get(), bytes)) return discard("cannot write " + temp + ": " + ErrnoText());
+    if (sync && ::fsync(file.Get()) != 0)
+        return discard("cannot sync " + temp + ": " + ErrnoText());
+    if (!file.Close()) return discard("cannot close " + temp + ": " + ErrnoText());
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return discard("cannot rename " + temp + " to " + path + ": " + ErrnoText());
+    if (sync) SyncDirectoryOf(path);
+    return true;
+}
+
+bool Files::CopyFile(const std::string& from, const std::string& to, std::string* error) {
+    const Descriptor source = OpenRegular(from, error);
+    if (source.Get() < 0) return false;
+    // O_EXCL: an existing file at `to` is never touched, so only a copy of ours is removed.
+    Descriptor copy(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (copy.Get() < 0) return Fail(error, "cannot create " + to + ": " + ErrnoText());
+    const bool copied = ReadChunks(source.Get(), [&](std::span<const std::uint8_t> chunk) {
+        return WriteFully(copy.Get(), chunk);
+    });
+    if (copied && copy.Close()) return true;
+    std::string message = "cannot copy " + from + " to " + to + ": " + ErrnoText();
+    ::unlink(to.c_str());
+    return Fail(error, std::move(message));
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// Screenshots by file name, written into the data directory. The game asks for one; the
+// renderer, when there is one, writes the picture of the frame at the end of that frame.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class Screenshot {
+public:
+    using Writer = std::function<bool(const std::string& path)>;
+
+    // Asks for a picture of the current frame under the bare file name.
+    static void Capture(const std::string& fileName);
+    // The renderer installs the writer that turns a pending capture into a file.
+    static void SetWriter(Writer writer);
+    // Called by the renderer after drawing: writes every pending capture.
+    static void WritePending();
+    static bool HasPending();
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#include "platform/io/Trace.h"
+
+#include <cmath>
+
+namespace platform {
+namespace {
+std::ostream* output = nullptr;
+double clockSeconds = 0;
+std::int64_t clockFrame = 0;
+}  // namespace
+
+void Trace::Attach(std::ostream* out) { output = out; }
+bool Trace::Enabled() { return output != nullptr; }
+
+void Trace::SetClock(double seconds, std::int64_t frame) {
+    clockSeconds = seconds;
+    clockFrame = frame;
+}
+
+void Trace::Emit(std::string_view event, const Fields& fields) {
+    if (!output) return;
+    Fields line;
+    // Rounded to the microsecond so that equal runs give equal text on every machine.
+    line["t"] = std::round(clockSeconds * 1e6) / 1e6;
+    line["frame"] = clockFrame;
+    line["ev"] = event;
+    if (fields.is_object())
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    *output << line.dump() << '\n';
+    output->flush();
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#include "platform/ui/UIEvents.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace platform {
+namespace {
+// Whether every group above the element lets it take part.
+bool GroupsAllow(const SceneObject& object, bool CanvasGroup::*flag) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (auto* group = t->Owner().GetComponent<CanvasGroup>(); group && !(group->*flag))
+            return false;
+    return true;
+}
+
+bool CatchesPointer(const RectTransform& rect) {
+    const SceneObject& o = rect.Owner();
+    return rect.raycastTarget || o.GetComponent<Button>() || o.GetComponent<PointerEvents>();
+}
+
+void InvokeAll(const std::vector<BoundOperation>& ops) {
+    auto copy = ops;  // an operation may rebuild the interface that holds the list
+    for (const auto& op : copy) op.Invoke();
+}
+}  // namespace
+
+UIEvents::UIEvents(World& world) : world_(world) {
+    Input::SetOverUIQuery([this](Vec2 p) { return HitTest(p) != nullptr; });
+}
+
+UIEvents::~UIEvents() { Input::SetOverUIQuery(nullptr); }
+
+RectTransform* UIEvents::HitTest(Vec2 point) const {
+    std::vector<Canvas*> canvases = world_.FindObjectsOfType<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    RectTransform* top = nullptr;
+    // Later in hierarchy order is drawn later, so on top.
+    for (Canvas* canvas : canvases)
+        for (RectTransform* rect : canvas->Owner().GetComponentsInChildren<RectTransform>())
+            if (CatchesPointer(*rect) && GroupsAllow(rect->Owner(), &CanvasGroup::blocksRaycasts) &&
+                rect->GetScreenRect().Contains(point))
+                top = rect;
+    return top;
+}
+
+std::optional<Vec2> UIEvents::ElementCentre(const std::string& name) const {
+    for (RectTransform* rect : world_.FindObjectsOfType<RectTransform>())
+        if (rect->Name() == name) return rect->GetScreenRect().Centre();
+    return std::nullopt;
+}
+
+void UIEvents::Process() {
+    Vec2 pointer = Input::PointerPosition();
+    if (Input::PointerWentDown()) {
+        RectTransform* hit = HitTest(pointer);
+        pressed_ = hit;
+        if (hit && GroupsAllow(hit->Owner(), &CanvasGroup::interactable))
+            if (auto* events = hit->Owner().GetComponent<PointerEvents>())
+                InvokeAll(events->onPointerDown);
+    }
+    if (!Input::PointerWentUp()) return;
+    Ref<RectTransform> released = std::exchange(pressed_, nullptr);
+    RectTransform* pressed = released.Get();
+    if (!pressed || !pressed->Owner().ActiveInHierarchy() ||
+        !GroupsAllow(pressed->Owner(), &CanvasGroup::interactable))
+        return;
+    if (auto* events = pressed->Owner().GetComponent<PointerEvents>()) InvokeAll(events->onPointerUp);
+    pressed = released.Get();  // the release may have destroyed it
+    if (!pressed) return;
+    if (auto* button = pressed->Owner().GetComponent<Button>();
+        button && button->interactable && HitTest(pointer) == pressed)
+        InvokeAll(button->onClick);
+}
+
+}  // namespace platform

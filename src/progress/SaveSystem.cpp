@@ -1,0 +1,84 @@
+#include "progress/SaveSystem.h"
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/io/DataDir.h"
+#include "platform/io/Files.h"
+#include "platform/io/Log.h"
+#include "platform/io/Trace.h"
+#include "progress/RecordStreamReader.h"
+#include "progress/RecordStreamWriter.h"
+
+using platform::Files;
+using platform::Log;
+
+namespace {
+
+// A save file is under a kilobyte; a far larger one is damaged and not worth loading whole.
+constexpr std::uintmax_t kMaxFileBytes = 64 << 20;
+
+std::optional<PlayerData> ReadSaveFile(const std::string& path, std::string& reason) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        reason = "it is " + std::to_string(size) + " bytes long";
+        return std::nullopt;
+    }
+    const auto bytes = Files::ReadAll(path, &reason);
+    if (!bytes) return std::nullopt;
+    return ReadPlayerData(*bytes, &reason);
+}
+
+// Earlier copies are never overwritten: each unreadable file may be the player's only progress.
+std::string FreeCopyPath(const std::string& path) {
+    std::string copy = path + ".unreadable";
+    for (int n = 2; Files::Exists(copy); ++n) copy = path + ".unreadable." + std::to_string(n);
+    return copy;
+}
+
+void KeepUnreadableFile(const std::string& path, const std::string& reason) {
+    const std::string copy = FreeCopyPath(path);
+    std::string copyError;
+    std::string message =
+        "Save file " + path + " cannot be read (" + reason + "); starting from a new record; ";
+    if (Files::CopyFile(path, copy, &copyError))
+        message += "the file is kept as " + copy;
+    else
+        message += "no copy could be kept: " + copyError;
+    Log::Warn(message);
+}
+
+}  // namespace
+
+std::string SaveSystem::SavePath() { return platform::DataDir::Path() + "/player.kvel"; }
+
+PlayerData SaveSystem::LoadPlayer() {
+    const std::string path = SavePath();
+    if (!Files::Exists(path)) {
+        Log::Info("Save file not found in " + path);
+        return PlayerData{};
+    }
+    std::string reason;
+    try {
+        if (auto data = ReadSaveFile(path, reason)) return *data;
+    } catch (const std::exception& failure) {  // out of memory: still start the game
+        reason = failure.what();
+    }
+    KeepUnreadableFile(path, reason);
+    return PlayerData{};
+}
+
+bool SaveSystem::SavePlayer(const PlayerData& data) {
+    const std::string path = SavePath();
+    std::string error;
+    const bool ok = Files::WriteAtomic(path, WritePlayerData(data), true, &error);
+    if (!ok) Log::Error("Cannot write the save file " + path + ": " + error);
+    platform::Trace::Emit("save", {{"path", path}, {"level", data.level}, {"ok", ok}});
+    return ok;
+}
+
+void SaveSystem::ClearData() { SavePlayer(PlayerData{}); }

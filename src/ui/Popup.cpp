@@ -1,0 +1,15 @@
+#include "ui/Popup.h"
+
+#include "platform/io/Trace.h"
+
+void Popup::Open() {
+    Owner().SetActive(true);
+    OnOpen();
+    platform::Trace::Emit("popup", {{"name", Name()}, {"op", "open"}});
+}
+
+void Popup::Close() {
+    OnClose();
+    Owner().SetActive(false);
+    platform::Trace::Emit("popup", {{"name", Name()}, {"op", "close"}});
+}

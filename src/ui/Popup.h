@@ -1,0 +1,17 @@
+// Base of the interface panels shown over the game: shown by activating the object, hidden by
+// deactivating it.
+#pragma once
+#include "platform/core/Behaviour.h"
+
+class Popup : public platform::Behaviour {
+public:
+    virtual void Open();
+    virtual void Close();
+    virtual void Init() {}
+    // The popup's own active flag, whatever its parents'.
+    bool IsShowing() const { return Owner().ActiveSelf(); }
+
+protected:
+    virtual void OnOpen() {}
+    virtual void OnClose() {}
+};

@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/io/FileSizeLimit.h"
+#include "platform/io/Files.h"
+#include "platform/io/ScratchDir.h"
+
+using platform::Files;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Pattern(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    return bytes;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    ScratchDir dir_;
+};
+
+TEST_F(FilesTest, WriteAtomicReplacesTheFileAndLeavesNothingElse) {
+    for (bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "synced" : "not synced");
+        const std::string path = dir_.File("save");
+        dir_.Write("save", Bytes{1, 2, 3});
+        const Bytes next = Pattern(40000);
+        std::string error;
+        ASSERT_TRUE(Files::WriteAtomic(path, next, sync, &error)) << error;
+        EXPECT_EQ(dir_.Read("save"), next);
+        EXPECT_THAT(dir_.Entries(), ElementsAre("save"));
+    }
+}
+
+TEST_F(FilesTest, WriteAtomicCreatesAMissingFile) {
+    std::string error;
+    ASSERT_TRUE(Files::WriteAtomic(dir_.File("new"), Bytes{}, true, &error)) << error;
+    EXPECT_TRUE(dir_.Read("new").empty());
+    EXPECT_THAT(dir_.Entries(), ElementsAre("new"));
+}
+
+TEST_F(FilesTest, WriteFailingPartWayKeepsTheOldFile) {
+    const Bytes old = Pattern(50);
+    dir_.Write("save", old);
+    std::string error;
+    bool ok = true;
+    {
+        FileSizeLimit limit(100);
+        ok = Files::WriteAtomic(dir_.File("save"), Pattern(1000), true, &error);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(error, HasSubstr(dir_.File("save")));
+    EXPECT_THAT(error, HasSubstr("too large"));
+    EXPECT_EQ(dir_.Read("save"), old);
+    EXPECT_THAT(dir_.Entries(), ElementsAre("save"));
+}
+
+TEST_F(FilesTest, WriteAtomicFailsWhereNoFileCanBe) {
+    dir_.Write("plain", Bytes{9});
+    std::filesystem::create_directory(dir_.Path() / "taken");
+    std::filesystem::create_directory(dir_.Path() / "taken" / "inside");
+    struct Case {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"parent is a regular file", dir_.File("plain") + "/save"},
+        {"parent is missing", dir_.File("missing") + "/save"},
+        {"path is a directory", dir_.File("taken")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(Files::WriteAtomic(c.path, Pattern(10), false, &error));
+        EXPECT_THAT(error, HasSubstr(c.path));
+    }
+    EXPECT_THAT(dir_.Entries(), ElementsAre("plain", "taken"));
+    EXPECT_EQ(dir_.Read("plain"), Bytes{9});
+}
+
+TEST_F(FilesTest, ReadAllGivesTheBytesOrSaysWhy) {
+    const Bytes content = Pattern(100000);  // longer than one read
+    dir_.Write("data", content);
+    std::string error;
+    EXPECT_EQ(Files::ReadAll(dir_.File("data"), &error), content);
+
+    EXPECT_EQ(Files::ReadAll(dir_.File("missing"), &error), std::nullopt);
+    EXPECT_THAT(error, HasSubstr(dir_.File("missing")));
+    EXPECT_THAT(error, HasSubstr("No such file"));
+
+    EXPECT_EQ(Files::ReadAll(dir_.Path().string(), &error), std::nullopt);
+    EXPECT_THAT(error, HasSubstr("not a regular file"));
+}
+
+TEST_F(FilesTest, CopyFileNeverOverwrites) {
+    dir_.Write("from", Pattern(3000));
+    dir_.Write("taken", Bytes{7});
+    std::string error;
+    ASSERT_TRUE(Files::CopyFile(dir_.File("from"), dir_.File("to"), &error)) << error;
+    EXPECT_EQ(dir_.Read("to"), Pattern(3000));
+
+    EXPECT_FALSE(Files::CopyFile(dir_.File("from"), dir_.File("taken"), &error));
+    EXPECT_THAT(error, HasSubstr(dir_.File("taken")));
+    EXPECT_EQ(dir_.Read("taken"), Bytes{7});
+
+    EXPECT_FALSE(Files::CopyFile(dir_.File("missing"), dir_.File("other"), &error));
+    EXPECT_THAT(error, HasSubstr(dir_.File("missing")));
+
+    {
+        FileSizeLimit limit(100);  // a copy cut short must not look like a good one
+        EXPECT_FALSE(Files::CopyFile(dir_.File("from"), dir_.File("cut"), &error));
+    }
+    EXPECT_THAT(dir_.Entries(), ElementsAre("from", "taken", "to"));
+}
+
+TEST_F(FilesTest, ExistsForFilesAndDirectories) {
+    dir_.Write("file", Bytes{});
+    EXPECT_TRUE(Files::Exists(dir_.File("file")));
+    EXPECT_TRUE(Files::Exists(dir_.Path().string()));
+    EXPECT_FALSE(Files::Exists(dir_.File("missing")));
+}
+
+}  // namespace

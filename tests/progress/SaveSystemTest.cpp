@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <utility>
+
+#include "platform/io/DataDir.h"
+#include "platform/io/FileSizeLimit.h"
+#include "platform/io/Log.h"
+#include "platform/io/ScratchDir.h"
+#include "platform/io/Trace.h"
+#include "progress/RecordStreamWriter.h"
+#include "progress/SaveFixtures.h"
+#include "progress/SaveSystem.h"
+
+using platform::LogLevel;
+using savetest::Bytes;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+PlayerData Progress(std::int32_t level) {
+    PlayerData data;
+    data.level = level;
+    data.SetCash(120);
+    data.SetDiamond(3);
+    data.firebaseEventNames = TextList{{"level_end"}, 4, 1};
+    return data;
+}
+
+// A data directory of its own, with the log and the trace recorded.
+class SaveSystemTest : public ::testing::Test {
+protected:
+    SaveSystemTest() {
+        platform::DataDir::Set(dir_.Path().string());
+        platform::Trace::Attach(&trace_);
+    }
+    ~SaveSystemTest() override { platform::Trace::Attach(nullptr); }
+
+    std::string SavePath() const { return dir_.File("player.kvel"); }
+
+    std::vector<std::string> Messages(LogLevel level) const {
+        std::vector<std::string> texts;
+        for (const auto& [at, text] : log_)
+            if (at == level) texts.push_back(text);
+        return texts;
+    }
+
+    std::vector<nlohmann::ordered_json> TraceLines() const {
+        std::vector<nlohmann::ordered_json> lines;
+        std::istringstream in(trace_.str());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::ordered_json::parse(line));
+        return lines;
+    }
+
+    ScratchDir dir_;
+    std::ostringstream trace_;
+    std::vector<std::pair<LogLevel, std::string>> log_;
+    platform::ScopedLogSink sink_{
+        [this](LogLevel level, const std::string& text) { log_.emplace_back(level, text); }};
+};
+
+TEST_F(SaveSystemTest, SavePathIsTheDataDirectoryAndTheFileName) {
+    EXPECT_EQ(SaveSystem::SavePath(), dir_.Path().string() + "/player.kvel");
+}
+
+TEST_F(SaveSystemTest, FirstRunStartsANewRecordAndSaysSo) {
+    EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData{});
+    EXPECT_THAT(Messages(LogLevel::Info), ElementsAre("Save file not found in " + SavePath()));
+    EXPECT_THAT(dir_.Entries(), IsEmpty());
+
+    SaveSystem::ClearData();
+    EXPECT_EQ(dir_.Read("player.kvel"), savetest::Fixture("new"));
+}
+
+TEST_F(SaveSystemTest, SavedProgressLoadsBack) {
+    ASSERT_TRUE(SaveSystem::SavePlayer(Progress(7)));
+    ASSERT_TRUE(SaveSystem::SavePlayer(Progress(8)));
+    EXPECT_EQ(SaveSystem::LoadPlayer(), Progress(8));
+    EXPECT_THAT(dir_.Entries(), ElementsAre("player.kvel"));  // no temporary file stays
+    EXPECT_THAT(Messages(LogLevel::Warn), IsEmpty());
+    EXPECT_THAT(Messages(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(SaveSystemTest, EverySaveIsTraced) {
+    SaveSystem::SavePlayer(Progress(5));
+    const auto lines = TraceLines();
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : lines[0].items()) keys.push_back(key);
+    EXPECT_THAT(keys, ElementsAre("t", "frame", "ev", "path", "level", "ok"));
+    EXPECT_EQ(lines[0]["ev"], "save");
+    EXPECT_EQ(lines[0]["path"], SavePath());
+    EXPECT_EQ(lines[0]["level"], 5);
+    EXPECT_EQ(lines[0]["ok"], true);
+}
+
+// Each unreadable file is kept under a name of its own before a save can replace it.
+TEST_F(SaveSystemTest, UnreadableFilesAreKeptBeforeTheNextSave) {
+    const Bytes first = savetest::Hex("00 01 02 03");
+    Bytes second = savetest::Fixture("level7");
+    second.pop_back();  // cut short by an interrupted save of an older version
+
+    const struct {
+        Bytes bytes;
+        std::string copy;
+    } files[] = {{first, "player.kvel.unreadable"}, {second, "player.kvel.unreadable.2"}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.copy);
+        log_.clear();
+        dir_.Write("player.kvel", file.bytes);
+        EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData{});
+        EXPECT_THAT(Messages(LogLevel::Warn),
+                    ElementsAre(AllOf(HasSubstr(SavePath() + " cannot be read (at byte "),
+                                      HasSubstr("kept as " + dir_.File(file.copy)))));
+        EXPECT_EQ(dir_.Read(file.copy), file.bytes);
+        ASSERT_TRUE(SaveSystem::SavePlayer(PlayerData{}));
+    }
+    EXPECT_EQ(dir_.Read("player.kvel.unreadable"), first);
+    EXPECT_THAT(dir_.Entries(),
+                ElementsAre("player.kvel", "player.kvel.unreadable", "player.kvel.unreadable.2"));
+}
+
+TEST_F(SaveSystemTest, FailedSaveKeepsThePreviousFile) {
+    ASSERT_TRUE(SaveSystem::SavePlayer(Progress(7)));
+    bool ok = true;
+    {
+        FileSizeLimit fullDisk(100);
+        ok = SaveSystem::SavePlayer(Progress(8));
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(Messages(LogLevel::Error),
+                ElementsAre(AllOf(HasSubstr("Cannot write the save file " + SavePath()),
+                                  HasSubstr("too large"))));
+    EXPECT_EQ(TraceLines().back()["ok"], false);
+    EXPECT_EQ(SaveSystem::LoadPlayer(), Progress(7));
+    EXPECT_THAT(dir_.Entries(), ElementsAre("player.kvel"));
+}
+
+TEST_F(SaveSystemTest, SavePathTakenByADirectory) {
+    std::filesystem::create_directories(SavePath() + "/inside");
+    EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData{});
+    EXPECT_THAT(Messages(LogLevel::Warn), ElementsAre(AllOf(HasSubstr("not a regular file"),
+                                                            HasSubstr("no copy could be kept"))));
+
+    EXPECT_FALSE(SaveSystem::SavePlayer(Progress(2)));
+    EXPECT_THAT(Messages(LogLevel::Error), ElementsAre(HasSubstr(SavePath())));
+    EXPECT_THAT(dir_.Entries(), ElementsAre("player.kvel"));
+}
+
+TEST_F(SaveSystemTest, DataDirectoryThatCannotExist) {
+    dir_.Write("file", {});
+    platform::DataDir::Set(dir_.File("file") + "/data");
+    log_.clear();
+    EXPECT_FALSE(SaveSystem::SavePlayer(Progress(2)));
+    EXPECT_THAT(Messages(LogLevel::Error),
+                ElementsAre(HasSubstr("Cannot write the save file " + dir_.File("file"))));
+    EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData{});
+}
+
+}  // namespace
