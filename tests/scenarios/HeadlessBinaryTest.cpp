@@ -1,0 +1,186 @@
+// Whole runs of the real program: options, input scripts, the trace and the exit status.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+#include "support/Trace.h"
+
+namespace {
+const std::string kContent =
+    std::string(SPEEDGAME_TEST_DIR) + "/fixtures/content:" + SPEEDGAME_CONTENT_DIR;
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // standard error and standard output
+    TraceLines trace;
+};
+
+class HeadlessBinary : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    RunResult Play(const std::string& script, const std::string& extra = "--seconds 3",
+             const std::string& content = kContent) {
+        std::ofstream(dir / "input.script") << script;
+        std::string trace = dir / "trace.jsonl";
+        std::string command = std::string(SPEEDGAME_BINARY) + " --headless --seed 7 --data-dir " +
+                              dir / "data" + " --content " + content + " --script " +
+                              dir / "input.script" + " --trace " + trace + " " + extra + " 2>&1";
+        RunResult run;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+        run.status = WEXITSTATUS(pclose(pipe));
+        std::ifstream probe(trace);
+        if (probe) run.trace = ReadTrace(trace);
+        return run;
+    }
+};
+}  // namespace
+
+TEST_F(HeadlessBinary, FirstRunReportsTheMissingSaveFileAndStartsLevelOne) {
+    RunResult run = Play("");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.front()["ev"], "start");
+    EXPECT_EQ(run.trace.front()["data_dir"], dir / "data");
+    EXPECT_EQ(run.trace.back()["ev"], "end");
+    EXPECT_FALSE(Find(run.trace, "log", {{"msg", "Save file not found in " + dir / "data" + "/player.kvel"}})
+                     .is_null());
+    EXPECT_FALSE(Find(run.trace, "level", {{"level", 1}, {"template", "levels/first"}}).is_null());
+    // The run's end saves the record as the periodic save would.
+    auto saves = Events(run.trace, "save");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]["level"], 1);
+    EXPECT_EQ(saves[0]["ok"], true);
+}
+
+TEST_F(HeadlessBinary, TapStartsTheSimulationAndSetsEveryAgentToSpeedOne) {
+    RunResult run = Play("0.5 tap\n1.0 tap\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto phases = Events(run.trace, "phase");
+    ASSERT_EQ(phases.size(), 1u) << "a second tap in Simulation starts nothing";
+    EXPECT_EQ(phases[0]["from"], "TapToStart");
+    EXPECT_EQ(phases[0]["to"], "Simulation");
+    EXPECT_DOUBLE_EQ(phases[0]["t"].get<double>(), 0.5);
+    auto speeds = Events(run.trace, "speed");
+    ASSERT_EQ(speeds.size(), 2u);
+    EXPECT_EQ(speeds[0]["agent"], "Walker");
+    EXPECT_EQ(speeds[1]["agent"], "Runner");
+    EXPECT_EQ(speeds[1]["speed"], 1.0);
+}
+
+TEST_F(HeadlessBinary, DevelopmentKeysAdvanceRestartAndCapture) {
+    RunResult run = Play("0.2 key R\n0.5 key E\n1.0 key C\n1.5 key C\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto levels = Events(run.trace, "level");
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1]["level"], 2);  // R: the next level, from the next template
+    EXPECT_EQ(levels[1]["template"], "levels/second");
+    EXPECT_EQ(levels[2]["level"], 2);  // E: the same level again
+    // R does not save: the only save is the one at the end of the run.
+    auto saves = Events(run.trace, "save");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_DOUBLE_EQ(saves[0]["t"].get<double>(), 3.0);
+    EXPECT_FALSE(Find(run.trace, "log", {{"msg", "Screenshot captured: Capture01.png"}}).is_null());
+    EXPECT_FALSE(Find(run.trace, "log", {{"msg", "Screenshot captured: Capture02.png"}}).is_null());
+}
+
+TEST_F(HeadlessBinary, RAndEInOneFrameAdvanceAndTheTapOfThatFrameIsIgnored) {
+    RunResult run = Play("0.5 key R\n0.5 key E\n0.5 tap\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto levels = Events(run.trace, "level");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1]["level"], 2);
+    EXPECT_TRUE(Find(run.trace, "phase", {{"to", "Simulation"}}).is_null());
+}
+
+TEST_F(HeadlessBinary, TheSameSeedScriptAndStepGiveTheSameTrace) {
+    const std::string script = "0.3 tap\n0.8 key R\n1.1 tap 100 200\n1.4 key C\n";
+    auto bytes = [&] {
+        std::filesystem::remove_all(dir / "data");
+        RunResult run = Play(script, "--seconds 2 --dt 0.02");
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::ifstream in(dir / "trace.jsonl", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    std::string first = bytes();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, bytes());
+}
+
+TEST_F(HeadlessBinary, ASavedLevelIsPlayedOnTheNextRunAndLevelOptionOverridesIt) {
+    RunResult first = Play("0.2 key R\n0.4 key R\n");  // level 3, saved at the end
+    ASSERT_EQ(first.status, 0) << first.output;
+    RunResult second = Play("");
+    EXPECT_FALSE(Find(second.trace, "level", {{"level", 3}, {"template", "levels/first"}}).is_null());
+    EXPECT_TRUE(Find(second.trace, "log", {{"msg", "Save file not found in " + dir / "data" + "/player.kvel"}})
+                    .is_null());
+    RunResult third = Play("", "--seconds 1 --level 2");
+    EXPECT_FALSE(Find(third.trace, "level", {{"level", 2}}).is_null());
+}
+
+struct BadRun {
+    const char* what;
+    const char* script;
+    const char* extra;
+    int status;
+    const char* message;
+};
+
+class HeadlessBinaryErrors : public HeadlessBinary, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(HeadlessBinaryErrors, ExitWithAClearMessage) {
+    const BadRun& bad = GetParam();
+    RunResult run = Play(bad.script, bad.extra);
+    EXPECT_EQ(run.status, bad.status) << run.output;
+    EXPECT_NE(run.output.find(bad.message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessBinaryErrors,
+    ::testing::Values(
+        BadRun{"unknown option", "", "--frobnicate", 2, "unknown option '--frobnicate'"},
+        BadRun{"bad dt", "", "--dt -1", 2, "--dt expects a positive number"},
+        BadRun{"bad level", "", "--level two", 2, "--level expects a whole number"},
+        BadRun{"unknown command", "0.5 tap\n1.0 jump\n", "", 2, "input.script:2: unknown command 'jump'"},
+        BadRun{"bad time", "soon tap\n", "", 2, "input.script:1: expected a time in seconds"},
+        BadRun{"unknown key", "1 key Q\n", "", 2, "input.script:1: unknown key 'Q'"},
+        BadRun{"missing content", "", "--content /nonexistent", 3, "bad content"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name) if (c == ' ') c = '_';
+        return name;
+    });
+
+TEST_F(HeadlessBinary, BadContentNamesTheFileTheObjectAndTheField) {
+    std::filesystem::create_directories(dir / "broken/levels");
+    std::ofstream(dir / "broken/main.scene.json")
+        << R"({"objects": [{"prefab": "scene/game", "overrides": {"Managers": {"components": [
+             {"type": "LevelManager", "levelSetupTemplates": [{"asset": "levels/bad"}]}]}}}]})";
+    std::ofstream(dir / "broken/levels/bad.json")
+        << R"({"name": "Bad", "components": [{"type": "LevelSetup", "speedLow": "slow"}]})";
+    RunResult run = Play("", "--seconds 1", dir / "broken" + ":" + SPEEDGAME_CONTENT_DIR);
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("levels/bad.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("object 'Bad'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("LevelSetup.speedLow"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessBinary, CheckContentPassesOnTheGameAndFailsOnBrokenContent) {
+    std::string ok = std::string(SPEEDGAME_BINARY) + " --check-content --content " + kContent + " 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(ok.c_str())), 0);
+    std::filesystem::create_directories(dir / "broken");
+    std::ofstream(dir / "broken/thing.json") << R"({"name": "Thing", "components": [{"type": "Nope"}]})";
+    std::string bad = std::string(SPEEDGAME_BINARY) + " --check-content --content " + dir / "broken" +
+                      " > " + dir / "out.txt" + " 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 3);
+    std::ifstream out(dir / "out.txt");
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_NE(text.find("thing.json: object 'Thing': field 'Nope': unknown component type"),
+              std::string::npos)
+        << text;
+}
