@@ -2,6 +2,8 @@
 
 #include "platform/io/Trace.h"
 
+Popup::~Popup() = default;
+
 void Popup::Open() {
     Owner().SetActive(true);
     OnOpen();

@@ -5,6 +5,8 @@
 
 class Popup : public platform::Behaviour {
 public:
+    ~Popup() override = 0;  // only the derived panels exist
+
     virtual void Open();
     virtual void Close();
     virtual void Init() {}

@@ -1,6 +1,8 @@
 // Whole runs of the real program: options, input scripts, the trace and the exit status.
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
@@ -150,11 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"bad time", "soon tap\n", "", 2, "input.script:1: expected a time in seconds"},
         BadRun{"unknown key", "1 key Q\n", "", 2, "input.script:1: unknown key 'Q'"},
         BadRun{"missing content", "", "--content /nonexistent", 3, "bad content"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) if (c == ' ') c = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(HeadlessBinary, BadContentNamesTheFileTheObjectAndTheField) {
     std::filesystem::create_directories(dir / "broken/levels");

@@ -26,8 +26,7 @@ inline ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected,
 }
 
 // Angles equal modulo 360, so that 359.9999 and 0 agree.
-inline ::testing::AssertionResult AnglesNear(const Vec3& actual, const Vec3& expected,
-                                             float eps) {
+inline ::testing::AssertionResult AnglesNear(const Vec3& actual, const Vec3& expected, float eps) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(Mathf::DeltaAngle(actual[i], expected[i])) > eps)
             return ::testing::AssertionFailure()

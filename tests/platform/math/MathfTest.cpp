@@ -1,9 +1,9 @@
 // Scalar helpers, above all the angle wrapping that the aiming code leans on.
-#include "platform/math/Mathf.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/math/Mathf.h"
 
 namespace Mathf = platform::Mathf;
 
@@ -15,9 +15,9 @@ struct Case {
 
 TEST(MathfTest, RepeatWrapsIntoHalfOpenRange) {
     const Case cases[] = {
-        {0, 360, 0},       {360, 360, 0},     {370, 360, 10},   {-10, 360, 350},
-        {-360, 360, 0},    {-370, 360, 350},  {725, 360, 5},    {-725, 360, 355},
-        {1e-6f, 360, 1e-6f}, {2.5f, 1, 0.5f}, {-0.25f, 1, 0.75f}, {-7.5f, 2.5f, 0},
+        {0, 360, 0},         {360, 360, 0},    {370, 360, 10},     {-10, 360, 350},
+        {-360, 360, 0},      {-370, 360, 350}, {725, 360, 5},      {-725, 360, 355},
+        {1e-6f, 360, 1e-6f}, {2.5f, 1, 0.5f},  {-0.25f, 1, 0.75f}, {-7.5f, 2.5f, 0},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(Mathf::Repeat(c.a, c.b), c.expected) << c.a;
 }
@@ -33,10 +33,10 @@ TEST(MathfTest, RepeatNeverReturnsTheLength) {
 
 TEST(MathfTest, DeltaAngleIsTheShortestSignedTurn) {
     const Case cases[] = {
-        {0, 90, 90},     {90, 0, -90},    {350, 10, 20},    {10, 350, -20},
-        {-10, 10, 20},   {10, -10, -20},  {0, 180, 180},    {180, 0, 180},   // +180, never -180
-        {0, -180, 180},  {-90, 90, 180},  {0, 540, 180},    {720, 30, 30},
-        {-400, 400, 80}, {0, 179.5f, 179.5f}, {0, 180.5f, -179.5f}, {45, 45, 0},
+        {0, 90, 90},         {90, 0, -90},         {350, 10, 20}, {10, 350, -20}, {-10, 10, 20},
+        {10, -10, -20},      {0, 180, 180},        {180, 0, 180},  // +180, never -180
+        {0, -180, 180},      {-90, 90, 180},       {0, 540, 180}, {720, 30, 30},  {-400, 400, 80},
+        {0, 179.5f, 179.5f}, {0, 180.5f, -179.5f}, {45, 45, 0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.expected, 1e-4f) << c.a << " -> " << c.b;

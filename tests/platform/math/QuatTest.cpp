@@ -1,11 +1,10 @@
 // Composition, look and from-to rotations, interpolation and angles between rotations.
-#include "platform/math/Quat.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/math/MathAssertions.h"
+#include "platform/math/Quat.h"
 
 using platform::AnglesNear;
 using platform::Near;
@@ -56,13 +55,10 @@ struct Look {
 TEST(QuatTest, LookRotationFacesEachDirectionUprightAndReadsAsExpected) {
     const float diagonalPitch = -std::atan(1 / std::sqrt(2.0f)) * platform::Mathf::Rad2Deg;
     const Look looks[] = {
-        {Vec3::Forward(), {0, 0, 0}},
-        {Vec3::Right(), {0, 90, 0}},
-        {Vec3::Back(), {0, 180, 0}},
-        {Vec3::Left(), {0, 270, 0}},
+        {Vec3::Forward(), {0, 0, 0}}, {Vec3::Right(), {0, 90, 0}},
+        {Vec3::Back(), {0, 180, 0}},  {Vec3::Left(), {0, 270, 0}},
         {Vec3::Up(), {270, 0, 0}},  // looking up is a negative pitch
-        {Vec3::Down(), {90, 0, 0}},
-        {{1, 1, 1}, {360 + diagonalPitch, 45, 0}},
+        {Vec3::Down(), {90, 0, 0}},   {{1, 1, 1}, {360 + diagonalPitch, 45, 0}},
         {{0, -3, -3}, {45, 180, 0}},
     };
     for (const Look& l : looks) {
@@ -119,8 +115,8 @@ TEST(QuatTest, FromToRotationTakesOneDirectionOntoTheOther) {
         EXPECT_TRUE(Near(q * c.from.Normalized(), c.to.Normalized(), 1e-5f));
     }
     // Turning round from forward to back is a yaw, not a somersault.
-    EXPECT_TRUE(Near(Quat::FromToRotation(Vec3::Forward(), Vec3::Back()) * Vec3::Up(), Vec3::Up(),
-                     1e-6f));
+    EXPECT_TRUE(
+        Near(Quat::FromToRotation(Vec3::Forward(), Vec3::Back()) * Vec3::Up(), Vec3::Up(), 1e-6f));
     EXPECT_EQ(Quat::FromToRotation(Vec3::Zero(), Vec3::Up()), Quat::Identity());
 }
 

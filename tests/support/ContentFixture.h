@@ -1,0 +1,32 @@
+// A temporary content directory that tests fill with files, and a world to build into.
+#pragma once
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/ComponentTypes.h"
+#include "platform/content/AssetStore.h"
+#include "platform/content/Prefab.h"
+#include "platform/content/SceneBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+struct ContentFixture {
+    TempDir dir;
+    TestWorld w;
+    platform::AssetStore store{dir.str()};
+
+    ContentFixture() { RegisterComponentTypes(); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::path path = dir.path / (name + ".json");
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    // Builds one object tree given as JSON text, as a template instance would be.
+    platform::SceneObject& Build(const std::string& text) {
+        nlohmann::json tree = platform::SceneBuilder::Expand(store, nlohmann::json::parse(text),
+                                                             "inline.json", "Root");
+        return *platform::SceneBuilder::Build(w.world, store, {&tree}, nullptr, false).front();
+    }
+};
