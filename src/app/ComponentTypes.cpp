@@ -12,6 +12,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Highlight.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -28,6 +30,8 @@ void RegisterComponentTypes() {
     // The engine layer.
     r.Add<platform::Animator>("Animator");
     r.Add<platform::Highlight>("Highlight");
+    r.Add<platform::MeshFilter>("MeshFilter");
+    r.Add<platform::ParticleSystem>("ParticleSystem");
     r.Add<platform::RectTransform>("RectTransform");
     r.Add<platform::Canvas>("Canvas");
     r.Add<platform::CanvasGroup>("CanvasGroup");

@@ -128,7 +128,7 @@ float Quat::Angle(const Quat& a, const Quat& b) {
     // atan2 of the relative rotation stays exact for small angles, unlike acos of a dot product.
     Quat r = a.Inverse() * b;
     float s = Vec3{r.x, r.y, r.z}.Length();
-    return 2.0f * std::acos(std::min(1.0f, std::abs(Dot(a, b)))) * Mathf::Rad2Deg;
+    return 2.0f * std::atan2(s, std::abs(r.w)) * Mathf::Rad2Deg;
 }
 
 Quat Quat::SlerpUnclamped(const Quat& a, const Quat& b, float t) {

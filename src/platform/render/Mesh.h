@@ -1,0 +1,32 @@
+// A mesh built at run time: vertices with colours and texture coordinates, triangles as index
+// triples, normals recomputed from the triangles. The renderer uploads it when it changes.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+
+namespace platform {
+
+class Mesh {
+public:
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<Color> colors;
+    std::vector<Vec2> uv;
+    std::vector<std::uint32_t> triangles;
+
+    void Clear();
+    // Smooth normals: each vertex gets the normalised sum of its triangles' face normals.
+    void RecalculateNormals();
+    // Marks the mesh as changed, so that its copy on the GPU is rebuilt before the next draw.
+    void MarkChanged() { ++version_; }
+    std::uint64_t Version() const { return version_; }
+
+private:
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace platform
