@@ -34,7 +34,6 @@ void Player::GetXYRotation() {
 void Player::StopMoving() { softLockedTarget = focusAgent; }
 
 void Player::ToggleVictoryParticle(bool toggle) {
-    // Until particle effects exist, a victory effect is an object shown while it plays.
     for (auto& effect : endParticles)
-        if (platform::SceneObject* e = effect.Get()) e->SetActive(toggle);
+        if (platform::ParticleSystem* e = effect.Get()) toggle ? e->Play() : e->Stop();
 }

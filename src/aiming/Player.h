@@ -3,6 +3,7 @@
 #pragma once
 #include "flow/SpeedAgent.h"
 #include "platform/core/Behaviour.h"
+#include "platform/render/ParticleSystem.h"
 
 class Player : public platform::Behaviour {
 public:
@@ -28,5 +29,5 @@ private:
     float rotZ = 0;
     platform::Ref<SpeedAgent> focusAgent;
     platform::Ref<SpeedAgent> softLockedTarget;
-    std::vector<platform::Ref<platform::SceneObject>> endParticles;
+    std::vector<platform::Ref<platform::ParticleSystem>> endParticles;
 };
