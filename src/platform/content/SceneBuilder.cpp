@@ -34,11 +34,15 @@ void CheckObjectKeys(const json& node, const std::string& file, const std::strin
             throw ContentError(file, path, key, "expected a text");
 }
 
+// An object's name for messages, or its place among its siblings when it has none.
+std::string NodeName(const json& node, std::size_t index) {
+    if (node.is_object() && node.contains("name") && node["name"].is_string())
+        return node["name"].get<std::string>();
+    return std::string("#").append(std::to_string(index));
+}
+
 std::string ChildPath(const std::string& parent, const json& child, std::size_t index) {
-    std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
-                           ? child["name"].get<std::string>()
-                           : "#" + std::to_string(index);
-    return parent + "/" + name;
+    return parent + "/" + NodeName(child, index);
 }
 
 json* FindDescendant(json& node, std::string_view path) {
@@ -298,8 +302,7 @@ std::vector<json> SceneBuilder::ReadScene(AssetStore& store, const std::string& 
     std::vector<json> roots;
     for (std::size_t i = 0; i < raw["objects"].size(); ++i) {
         const json& node = raw["objects"][i];
-        std::string path = node.is_object() ? node.value("name", "#" + std::to_string(i)) : "#" + std::to_string(i);
-        roots.push_back(Expand(store, node, file, path));
+        roots.push_back(Expand(store, node, file, NodeName(node, i)));
     }
     return roots;
 }

@@ -1,0 +1,299 @@
+// The cost of the engine core: resuming routines, dispatching Update, instantiating a large
+// template, and a headless frame of the main scene with the memory that run needs.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/ComponentTypes.h"
+#include "app/Game.h"
+#include "platform/content/AssetStore.h"
+#include "platform/content/Prefab.h"
+#include "platform/core/World.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/Routine.h"
+#include "platform/render/Highlight.h"
+
+namespace {
+
+constexpr int kRoutines = 10'000;
+constexpr int kRoutineOwners = 100;
+constexpr int kBehaviours = 10'000;
+constexpr int kVirtualCalls = 10'000;
+constexpr int kGroups = 50;
+constexpr int kItemsPerGroup = 9;
+constexpr int kTemplateObjects = 1 + kGroups + kGroups * kItemsPerGroup;
+constexpr int kPeakFrames = 600;
+constexpr float kFrame = 1.0f / 60;
+
+const std::filesystem::path& Scratch() {
+    static const std::filesystem::path dir = [] {
+        auto path = std::filesystem::temp_directory_path() /
+                    ("speedgame-bench-core-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return dir;
+}
+
+// Time per item, shown in seconds with an SI prefix ("85n" is 85 ns).
+benchmark::Counter PerItem(double itemsPerIteration) {
+    return benchmark::Counter(itemsPerIteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// Owns routines that wait one frame at a time and counts their resumptions.
+class Looper : public platform::Behaviour {
+public:
+    void StartLoops(int count) {
+        for (int i = 0; i < count; ++i) StartRoutine(EveryFrame());
+    }
+    long steps = 0;
+
+private:
+    platform::Routine EveryFrame() {
+        for (;;) {
+            ++steps;
+            co_await platform::NextFrame();
+        }
+    }
+};
+
+class Ticker : public platform::Behaviour {
+public:
+    void Update() override { ++ticks; }
+    long ticks = 0;
+};
+
+// The plain virtual call that routine resumption and Update dispatch are compared with.
+class Tickable {
+public:
+    virtual ~Tickable() = default;
+    virtual void Tick() = 0;
+};
+class CountUp final : public Tickable {
+public:
+    void Tick() override { ++count; }
+    long count = 0;
+};
+class CountDown final : public Tickable {
+public:
+    void Tick() override { --count; }
+    long count = 0;
+};
+
+void BM_Resume10kRoutinesOneFrame(benchmark::State& state) {
+    platform::World world;
+    std::vector<Looper*> owners;
+    for (int i = 0; i < kRoutineOwners; ++i) {
+        owners.push_back(world.CreateObject("Owner").AddComponent<Looper>());
+        owners.back()->StartLoops(kRoutines / kRoutineOwners);
+    }
+    if (world.Routines().Count() != kRoutines) {
+        state.SkipWithError("the routines did not all start");
+        return;
+    }
+    platform::Time& time = world.GetTime();
+    for (auto _ : state) {
+        // A new frame, so that every NextFrame wait is over.
+        ++time.frameCount;
+        world.Routines().ResumeDue();
+    }
+    long steps = 0;
+    for (const Looper* owner : owners) steps += owner->steps;
+    // The first step of each routine runs when it starts.
+    if (steps != kRoutines * (1 + static_cast<long>(state.iterations())))
+        state.SkipWithError("not every routine resumed every frame");
+    state.counters["per_routine"] = PerItem(kRoutines);
+}
+
+// Separate allocations, like behaviours on the heap, of two types so that no call can be
+// resolved at compile time. mixed: the types alternate, so the call target changes every call.
+void VirtualCalls(benchmark::State& state, bool mixed) {
+    std::vector<std::unique_ptr<Tickable>> owned;
+    std::vector<Tickable*> targets;
+    for (int i = 0; i < kVirtualCalls; ++i) {
+        if (mixed ? i % 2 == 0 : i < kVirtualCalls / 2)
+            owned.push_back(std::make_unique<CountUp>());
+        else
+            owned.push_back(std::make_unique<CountDown>());
+        targets.push_back(owned.back().get());
+    }
+    for (auto _ : state) {
+        for (Tickable* target : targets) {
+            benchmark::DoNotOptimize(target);
+            target->Tick();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_call"] = PerItem(kVirtualCalls);
+}
+
+// Like Update dispatch over behaviours of one type: the target changes once in the pass.
+void BM_10kVirtualCalls(benchmark::State& state) { VirtualCalls(state, false); }
+void BM_10kVirtualCallsMixedTypes(benchmark::State& state) { VirtualCalls(state, true); }
+
+void BM_UpdateDispatch10kBehaviours(benchmark::State& state) {
+    platform::World world;
+    platform::FrameLoop loop(world);
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < kBehaviours; ++i)
+        tickers.push_back(world.CreateObject("Ticker").AddComponent<Ticker>());
+    loop.RunFrame(kFrame);  // runs Start, so every behaviour takes Update
+    for (auto _ : state) world.UpdateAll();
+    if (tickers.front()->ticks < 2 || tickers.back()->ticks < 2)
+        state.SkipWithError("Update did not reach every behaviour");
+    state.counters["per_behaviour"] = PerItem(kBehaviours);
+}
+
+// A root with groups of items; every item is an agent whose references point at itself, and
+// every group's agent aims at one of its items.
+nlohmann::json BigTemplate() {
+    using nlohmann::json;
+    json groups = json::array();
+    for (int g = 0; g < kGroups; ++g) {
+        json items = json::array();
+        for (int i = 0; i < kItemsPerGroup; ++i) {
+            items.push_back(
+                {{"name", "Item" + std::to_string(i)},
+                 {"layer", 8},
+                 {"position", {0, i, 0}},
+                 {"components",
+                  {{{"type", "SpeedAgent"},
+                    {"beamTargetTransf", {{"ref", "."}}},
+                    {"highlight", {{"ref", "."}}},
+                    {"anim", {{"ref", "."}}}},
+                   {{"type", "Highlight"}, {"glow", 0.25}},
+                   {{"type", "Animator"},
+                    {"states", {"Idle", "Run", "Fall"}},
+                    {"defaultState", "Idle"}}}}});
+        }
+        groups.push_back({{"name", "Group" + std::to_string(g)},
+                          {"position", {g, 0, 0}},
+                          {"components",
+                           {{{"type", "SpeedAgent"},
+                             {"beamTargetTransf", {{"ref", "Item4"}}},
+                             {"highlight", {{"ref", "."}}}},
+                            {{"type", "Highlight"}}}},
+                          {"children", std::move(items)}});
+    }
+    return {{"name", "Big"},
+            {"components", {{{"type", "Highlight"}}}},
+            {"children", std::move(groups)}};
+}
+
+// Writes the template once and loads it into a store that lives as long as the program.
+std::shared_ptr<const platform::Prefab> BigPrefab() {
+    static const std::shared_ptr<const platform::Prefab> prefab = [] {
+        RegisterComponentTypes();
+        const auto dir = Scratch() / "content";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "big.json") << BigTemplate().dump();
+        static platform::AssetStore store(dir.string());
+        return store.Get<platform::Prefab>("big");
+    }();
+    return prefab;
+}
+
+void Instantiate(benchmark::State& state, bool timeDestroy) {
+    const auto prefab = BigPrefab();
+    platform::World world;
+    platform::SceneObject& holder = world.CreateObject("Holder");
+    {
+        platform::SceneObject& probe = prefab->Instantiate(world, &holder);
+        // Every object of the template carries one highlight.
+        if (probe.GetComponentsInChildren<platform::Highlight>().size() != kTemplateObjects) {
+            state.SkipWithError("the instance does not have every object");
+            return;
+        }
+        world.DestroyImmediate(probe);
+        world.EndOfFrame();
+    }
+    for (auto _ : state) {
+        platform::SceneObject& instance = prefab->Instantiate(world, &holder);
+        if (!timeDestroy) state.PauseTiming();
+        world.DestroyImmediate(instance);
+        world.EndOfFrame();
+        // Drops the start requests of the destroyed behaviours, as the next frame would.
+        world.StartPending();
+        if (!timeDestroy) state.ResumeTiming();
+    }
+    state.counters["objects"] = kTemplateObjects;
+    state.counters["per_object"] = PerItem(kTemplateObjects);
+}
+
+void BM_Instantiate500ObjectTemplate(benchmark::State& state) { Instantiate(state, false); }
+void BM_Instantiate500ObjectTemplateAndDestroy(benchmark::State& state) {
+    Instantiate(state, true);
+}
+
+Game::Config HeadlessConfig() {
+    static int runs = 0;
+    Game::Config config;
+    config.contentDir = SPEEDGAME_TEST_DIR "/fixtures/content:" SPEEDGAME_CONTENT_DIR;
+    // A fresh data directory each time, so that no run loads another's save.
+    config.dataDir = (Scratch() / ("data-" + std::to_string(++runs))).string();
+    config.seed = 1;
+    return config;
+}
+
+// A field of /proc/self/status in MiB; -1 when it cannot be read.
+double StatusMiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field + ":") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+void BM_HeadlessPeakMemory(benchmark::State& state) {
+    const double before = StatusMiB("VmRSS");
+    for (auto _ : state) {
+        Game game(HeadlessConfig());
+        for (int i = 0; i < kPeakFrames; ++i) game.RunFrame(kFrame);
+    }
+    state.counters["rss_before_MiB"] = before;
+    state.counters["VmHWM_MiB"] = StatusMiB("VmHWM");
+}
+
+void BM_HeadlessMainSceneFrame(benchmark::State& state) {
+    Game game(HeadlessConfig());
+    game.RunFrame(kFrame);  // the first frame runs every Start
+    for (auto _ : state) game.RunFrame(kFrame);
+    platform::World& world = game.GetWorld();
+    state.counters["components"] =
+        static_cast<double>(world.FindObjectsOfType<platform::Component>().size());
+    state.counters["routines"] = static_cast<double>(world.Routines().Count());
+}
+
+// First: the process peak is then that of one game, not of the benchmarks before it.
+BENCHMARK(BM_HeadlessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resume10kRoutinesOneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_10kVirtualCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_10kVirtualCallsMixedTypes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateDispatch10kBehaviours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Instantiate500ObjectTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Instantiate500ObjectTemplateAndDestroy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMainSceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(Scratch());
+    return 0;
+}
