@@ -19,7 +19,7 @@ const std::string kContent =
 class GameManagerTest : public ::testing::Test {
 protected:
     TempDir dir;
-    Game game{{kContent, dir.str(), 720, 1280, false, 1, 1}};
+    Game game{{kContent, dir.Path().string(), 720, 1280, false, 1, 1}};
     GameManager& gm = *GameManager::Instance();
 
     SceneObject& UI(const std::string& path) {
@@ -112,7 +112,7 @@ TEST_F(GameManagerTest, WithoutRecordingModeTheListedGroupsStayVisible) {
 
 TEST(GameManagerRecording, RecordingModeMakesTheListedGroupsTransparent) {
     TempDir dir;
-    Game recorded({kContent, dir.str(), 720, 1280, true, 1, 1});
+    Game recorded({kContent, dir.Path().string(), 720, 1280, true, 1, 1});
     EXPECT_TRUE(GameManager::Instance()->IsInRecordingMode());
     auto* prompt = recorded.GetWorld().Roots().front()->GetTransform().Find("Canvas/TapToStart");
     EXPECT_FLOAT_EQ(prompt->Owner().GetComponent<platform::CanvasGroup>()->alpha, 0);

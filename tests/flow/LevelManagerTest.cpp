@@ -24,7 +24,7 @@ class LevelChoice : public ::testing::TestWithParam<Pick> {};
 
 TEST_P(LevelChoice, AnyLevelNumberPicksATemplateInTheCycle) {
     TempDir dir;
-    Game game({kContent, dir.str(), 720, 1280, false, GetParam().level, 1});
+    Game game({kContent, dir.Path().string(), 720, 1280, false, GetParam().level, 1});
     LevelSetup* setup = LevelManager::Instance()->GetLevelSetup();
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->Name(), GetParam().root);
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelChoice,
 
 TEST(LevelManager, InitLevelDestroysEverythingUnderTheWorldNodeAtTheEndOfTheFrame) {
     TempDir dir;
-    Game game({kContent, dir.str(), 720, 1280, false, 1, 1});
+    Game game({kContent, dir.Path().string(), 720, 1280, false, 1, 1});
     platform::SceneObject* worldNode = LevelManager::Instance()->WorldspaceTransf();
     platform::SceneObject& stray = game.GetWorld().CreateObject("Stray", worldNode);
     platform::Ref<platform::SceneObject> strayRef(&stray);
@@ -55,7 +55,7 @@ TEST(LevelManager, InitLevelDestroysEverythingUnderTheWorldNodeAtTheEndOfTheFram
 TEST(LevelManager, AnEmptyTemplateListLogsAndTheGameKeepsRunning) {
     TempDir dir;
     LogCapture log;
-    Game game({SPEEDGAME_CONTENT_DIR, dir.str(), 720, 1280, false, 1, 1});
+    Game game({SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, 1, 1});
     EXPECT_TRUE(log.Contains("the list of level templates is empty"));
     EXPECT_EQ(LevelManager::Instance()->GetLevelSetup(), nullptr);
     game.SetInputFeed([] { platform::Input::PressPointer({10, 10}); });

@@ -9,7 +9,7 @@
 #include "platform/io/DataDir.h"
 #include "platform/io/FileSizeLimit.h"
 #include "platform/io/Log.h"
-#include "platform/io/ScratchDir.h"
+#include "support/TempDir.h"
 #include "platform/io/Trace.h"
 #include "progress/RecordStreamWriter.h"
 #include "progress/SaveFixtures.h"
@@ -59,7 +59,7 @@ protected:
         return lines;
     }
 
-    ScratchDir dir_;
+    TempDir dir_;
     std::ostringstream trace_;
     std::vector<std::pair<LogLevel, std::string>> log_;
     platform::ScopedLogSink sink_{

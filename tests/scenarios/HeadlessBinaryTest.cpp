@@ -26,11 +26,11 @@ protected:
 
     RunResult Play(const std::string& script, const std::string& extra = "--seconds 3",
              const std::string& content = kContent) {
-        std::ofstream(dir / "input.script") << script;
-        std::string trace = dir / "trace.jsonl";
+        std::ofstream(dir.File("input.script")) << script;
+        std::string trace = dir.File("trace.jsonl");
         std::string command = std::string(SPEEDGAME_BINARY) + " --headless --seed 7 --data-dir " +
-                              dir / "data" + " --content " + content + " --script " +
-                              dir / "input.script" + " --trace " + trace + " " + extra + " 2>&1";
+                              dir.File("data") + " --content " + content + " --script " +
+                              dir.File("input.script") + " --trace " + trace + " " + extra + " 2>&1";
         RunResult run;
         FILE* pipe = popen(command.c_str(), "r");
         char buffer[4096];
@@ -48,9 +48,9 @@ TEST_F(HeadlessBinary, FirstRunReportsTheMissingSaveFileAndStartsLevelOne) {
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.front()["ev"], "start");
-    EXPECT_EQ(run.trace.front()["data_dir"], dir / "data");
+    EXPECT_EQ(run.trace.front()["data_dir"], dir.File("data"));
     EXPECT_EQ(run.trace.back()["ev"], "end");
-    EXPECT_FALSE(Find(run.trace, "log", {{"msg", "Save file not found in " + dir / "data" + "/player.kvel"}})
+    EXPECT_FALSE(Find(run.trace, "log", {{"msg", "Save file not found in " + dir.File("data") + "/player.kvel"}})
                      .is_null());
     EXPECT_FALSE(Find(run.trace, "level", {{"level", 1}, {"template", "levels/first"}}).is_null());
     // The run's end saves the record as the periodic save would.
@@ -103,10 +103,10 @@ TEST_F(HeadlessBinary, RAndEInOneFrameAdvanceAndTheTapOfThatFrameIsIgnored) {
 TEST_F(HeadlessBinary, TheSameSeedScriptAndStepGiveTheSameTrace) {
     const std::string script = "0.3 tap\n0.8 key R\n1.1 tap 100 200\n1.4 key C\n";
     auto bytes = [&] {
-        std::filesystem::remove_all(dir / "data");
+        std::filesystem::remove_all(dir.File("data"));
         RunResult run = Play(script, "--seconds 2 --dt 0.02");
         EXPECT_EQ(run.status, 0) << run.output;
-        std::ifstream in(dir / "trace.jsonl", std::ios::binary);
+        std::ifstream in(dir.File("trace.jsonl"), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     };
     std::string first = bytes();
@@ -119,7 +119,7 @@ TEST_F(HeadlessBinary, ASavedLevelIsPlayedOnTheNextRunAndLevelOptionOverridesIt)
     ASSERT_EQ(first.status, 0) << first.output;
     RunResult second = Play("");
     EXPECT_FALSE(Find(second.trace, "level", {{"level", 3}, {"template", "levels/first"}}).is_null());
-    EXPECT_TRUE(Find(second.trace, "log", {{"msg", "Save file not found in " + dir / "data" + "/player.kvel"}})
+    EXPECT_TRUE(Find(second.trace, "log", {{"msg", "Save file not found in " + dir.File("data") + "/player.kvel"}})
                     .is_null());
     RunResult third = Play("", "--seconds 1 --level 2");
     EXPECT_FALSE(Find(third.trace, "level", {{"level", 2}}).is_null());
@@ -155,13 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(HeadlessBinary, BadContentNamesTheFileTheObjectAndTheField) {
-    std::filesystem::create_directories(dir / "broken/levels");
-    std::ofstream(dir / "broken/main.scene.json")
+    std::filesystem::create_directories(dir.File("broken/levels"));
+    std::ofstream(dir.File("broken/main.scene.json"))
         << R"({"objects": [{"prefab": "scene/game", "overrides": {"Managers": {"components": [
              {"type": "LevelManager", "levelSetupTemplates": [{"asset": "levels/bad"}]}]}}}]})";
-    std::ofstream(dir / "broken/levels/bad.json")
+    std::ofstream(dir.File("broken/levels/bad.json"))
         << R"({"name": "Bad", "components": [{"type": "LevelSetup", "speedLow": "slow"}]})";
-    RunResult run = Play("", "--seconds 1", dir / "broken" + ":" + SPEEDGAME_CONTENT_DIR);
+    RunResult run = Play("", "--seconds 1", dir.File("broken") + ":" + SPEEDGAME_CONTENT_DIR);
     EXPECT_EQ(run.status, 3) << run.output;
     EXPECT_NE(run.output.find("levels/bad.json"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("object 'Bad'"), std::string::npos) << run.output;
@@ -171,12 +171,12 @@ TEST_F(HeadlessBinary, BadContentNamesTheFileTheObjectAndTheField) {
 TEST_F(HeadlessBinary, CheckContentPassesOnTheGameAndFailsOnBrokenContent) {
     std::string ok = std::string(SPEEDGAME_BINARY) + " --check-content --content " + kContent + " 2>&1";
     EXPECT_EQ(WEXITSTATUS(std::system(ok.c_str())), 0);
-    std::filesystem::create_directories(dir / "broken");
-    std::ofstream(dir / "broken/thing.json") << R"({"name": "Thing", "components": [{"type": "Nope"}]})";
-    std::string bad = std::string(SPEEDGAME_BINARY) + " --check-content --content " + dir / "broken" +
-                      " > " + dir / "out.txt" + " 2>&1";
+    std::filesystem::create_directories(dir.File("broken"));
+    std::ofstream(dir.File("broken/thing.json")) << R"({"name": "Thing", "components": [{"type": "Nope"}]})";
+    std::string bad = std::string(SPEEDGAME_BINARY) + " --check-content --content " + dir.File("broken") +
+                      " > " + dir.File("out.txt") + " 2>&1";
     EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 3);
-    std::ifstream out(dir / "out.txt");
+    std::ifstream out(dir.File("out.txt"));
     std::string text((std::istreambuf_iterator<char>(out)), {});
     EXPECT_NE(text.find("thing.json: object 'Thing': field 'Nope': unknown component type"),
               std::string::npos)

@@ -49,18 +49,18 @@ protected:
     TempDir dir;
 
     TraceLines Play(const std::string& script, int level = 1) {
-        std::ofstream(dir / "input.script") << script;
+        std::ofstream(dir.File("input.script")) << script;
         Options o;
         o.headless = true;
-        o.dataDir = dir / "data";
+        o.dataDir = dir.File("data");
         o.contentDir = std::string(SPEEDGAME_TEST_DIR) + "/fixtures/victory:" + SPEEDGAME_CONTENT_DIR;
-        o.script = dir / "input.script";
-        o.trace = dir / "trace.jsonl";
+        o.script = dir.File("input.script");
+        o.trace = dir.File("trace.jsonl");
         o.seconds = 6;
         o.seed = 1;
         o.level = level;
         EXPECT_EQ(RunHeadless(o), 0);
-        return ReadTrace(dir / "trace.jsonl");
+        return ReadTrace(dir.File("trace.jsonl"));
     }
 };
 }  // namespace

@@ -14,12 +14,12 @@
 struct ContentFixture {
     TempDir dir;
     TestWorld w;
-    platform::AssetStore store{dir.str()};
+    platform::AssetStore store{dir.Path().string()};
 
     ContentFixture() { RegisterComponentTypes(); }
 
     void Write(const std::string& name, const std::string& text) {
-        std::filesystem::path path = dir.path / (name + ".json");
+        std::filesystem::path path = dir.Path() / (name + ".json");
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }

@@ -5,7 +5,7 @@
 
 #include "platform/io/FileSizeLimit.h"
 #include "platform/io/Files.h"
-#include "platform/io/ScratchDir.h"
+#include "support/TempDir.h"
 
 using platform::Files;
 using ::testing::ElementsAre;
@@ -23,7 +23,7 @@ Bytes Pattern(std::size_t size) {
 
 class FilesTest : public ::testing::Test {
 protected:
-    ScratchDir dir_;
+    TempDir dir_;
 };
 
 TEST_F(FilesTest, WriteAtomicReplacesTheFileAndLeavesNothingElse) {

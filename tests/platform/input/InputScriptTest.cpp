@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/input/InputScript.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+
+namespace {
+// Plays a script frame by frame at 1/60 s and records what the game would see.
+struct Frames {
+    InputScript script;
+    int frame = 0;
+    explicit Frames(const std::string& text) : script([&] {
+        std::istringstream in(text);
+        return InputScript::Parse(in, "test.script");
+    }()) { Input::Reset(); }
+    void Next(const InputScript::ElementLocator& locate = nullptr) {
+        Input::BeginFrame();
+        script.Apply(frame++ / 60.0, locate);
+    }
+};
+}  // namespace
+
+TEST(InputScript, ATapIsDownForOneFrameAndUpInTheNext) {
+    Frames f("0.5 tap 10 20\n");
+    for (int i = 0; i < 30; ++i) {
+        f.Next();
+        EXPECT_FALSE(Input::PointerWentDown());
+    }
+    f.Next();  // t = 0.5
+    EXPECT_TRUE(Input::PointerWentDown());
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{10, 20}));
+    f.Next();
+    EXPECT_TRUE(Input::PointerWentUp());
+    EXPECT_FALSE(Input::PointerHeld());
+}
+
+TEST(InputScript, HeldKeysDriveTheAxesForTheirDuration) {
+    Frames f("0 hold Right 0.5\n0 hold W 0.1\n");
+    f.Next();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1);
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1);
+    for (int i = 0; i < 6; ++i) f.Next();
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0);
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1);
+    for (int i = 0; i < 24; ++i) f.Next();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
+}
+
+TEST(InputScript, DownMoveUpAndNamedElements) {
+    Frames f("0 down @Button\n0.1 move 50 60\n0.2 up\n0.3 tap @Missing\n");
+    LogCapture log;
+    auto locate = [](const std::string& name) -> std::optional<Vec2> {
+        if (name == "Button") return Vec2{300, 400};
+        return std::nullopt;
+    };
+    f.Next(locate);
+    EXPECT_TRUE(Input::PointerWentDown());
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{300, 400}));
+    for (int i = 0; i < 6; ++i) f.Next(locate);
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{50, 60}));
+    for (int i = 0; i < 6; ++i) f.Next(locate);
+    EXPECT_FALSE(Input::PointerHeld());
+    for (int i = 0; i < 6; ++i) f.Next(locate);
+    EXPECT_TRUE(log.Contains("test.script:4: no active interface element named 'Missing'"));
+    EXPECT_FALSE(Input::PointerHeld());
+}
+
+TEST(InputScript, CommentsBlankLinesAndOrderOfEqualTimes) {
+    Frames f("# a comment\n\n1 key R   # trailing comment\n0.5 key E\n");
+    for (int i = 0; i <= 30; ++i) f.Next();
+    EXPECT_TRUE(Input::GetKeyDown(Key::E));
+    f.Next();
+    EXPECT_FALSE(Input::GetKey(Key::E));
+}
