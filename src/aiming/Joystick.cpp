@@ -1,7 +1,14 @@
 #include "aiming/Joystick.h"
 
+#include <algorithm>
+
 #include "aiming/Player.h"
+#include "flow/GameManager.h"
 #include "platform/content/FieldBinder.h"
+#include "platform/input/Input.h"
+
+using platform::Input;
+using platform::Vec2;
 
 void Joystick::Bind(platform::FieldBinder& b) {
     b.Field("joystickUIObj", joystickUIObj);
@@ -10,7 +17,28 @@ void Joystick::Bind(platform::FieldBinder& b) {
     b.Field("radius", radius);
 }
 
-void Joystick::Press(platform::Vec2 at) {
+void Joystick::Update() {
+    GameManager* game = GameManager::Instance();
+    if (!game || game->GetGamePhase() != GamePhase::SpeedManipulation) return;
+    if (pressed) {
+        if (Input::PointerWentUp()) {
+            Release();  // no turn in the release frame
+            return;
+        }
+        offset = Input::PointerPosition() - anchor;
+        if (offset.Length() > radius) offset = offset.Normalized() * radius;
+        if (auto* knob = joystickBtnTransf.Get())
+            knob->GetTransform().SetLocalPosition({offset.x, offset.y, 0});
+        float length = offset.Length();
+        float deflection = std::min(length * 1.5f / radius, 1.0f);
+        Vec2 direction = length > 0 ? offset / length : Vec2{};
+        if (Player* player = Player::Instance()) player->TryMove(direction * deflection);
+    } else if (Input::PointerWentDown() && !Input::IsPointerOverUI()) {
+        Press(Input::PointerPosition());  // no turn in the press frame
+    }
+}
+
+void Joystick::Press(Vec2 at) {
     anchor = at;
     pressed = true;
     if (auto* base = joystickUITransf.Get()) base->GetTransform().SetPosition({at.x, at.y, 0});

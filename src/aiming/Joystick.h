@@ -1,4 +1,5 @@
-// The floating joystick that turns the player while the player may aim.
+// The floating joystick: it shows where a press lands (unless on an interface element), its
+// knob follows the pointer within its radius, and it turns the player while the player may aim.
 #pragma once
 #include "flow/SingletonMono.h"
 #include "platform/math/Vec2.h"
@@ -6,6 +7,7 @@
 class Joystick : public SingletonMono<Joystick> {
 public:
     void Bind(platform::FieldBinder& b) override;
+    void Update() override;
 
     void Press(platform::Vec2 anchor);
     // Stops tracking and hides the joystick; safe to call when nothing is tracked.

@@ -1,17 +1,38 @@
 #include "aiming/Player.h"
 
+#include <cmath>
+
+#include "aiming/SpeedMaster.h"
+#include "flow/GameManager.h"
 #include "flow/LevelSetup.h"
+#include "platform/math/Mathf.h"
+
+using platform::Vec3;
 
 namespace {
+// An angle brought into (-180, 180].
 float Signed(float angle) {
     while (angle > 180) angle -= 360;
     while (angle < -180) angle += 360;
     return angle;
 }
+
+bool Aiming() {
+    GameManager* game = GameManager::Instance();
+    return game && game->GetGamePhase() == GamePhase::SpeedManipulation;
+}
+
+void SetAllActive(std::vector<platform::Ref<platform::SceneObject>>& objects, bool active) {
+    for (auto& o : objects)
+        if (platform::SceneObject* object = o.Get()) object->SetActive(active);
+}
 }  // namespace
 
 void Player::Bind(platform::FieldBinder& b) {
     b.Field("movespeed", movespeed);
+    b.Field("anim", anim);
+    b.Field("glowSlowdownObjs", glowSlowdownObjs);
+    b.Field("glowSpeedupObjs", glowSpeedupObjs);
     b.Field("endParticles", endParticles);
 }
 
@@ -25,15 +46,92 @@ Player* Player::Instance() {
     return setup ? setup->GetPlayer() : nullptr;
 }
 
+float Player::GetAngle(float a0, float a1) {
+    while (a1 - a0 > 180) a1 -= 360;
+    while (a1 - a0 < -180) a1 += 360;
+    return a1;
+}
+
 void Player::GetXYRotation() {
-    platform::Vec3 e = GetTransform().EulerAngles();
+    Vec3 e = GetTransform().EulerAngles();
     currentRotX = Signed(e.x);
     currentRotY = Signed(e.y);
 }
 
+void Player::TryMove(platform::Vec2 offset) {
+    softLockedTarget = nullptr;
+    GetXYRotation();
+    LevelSetup* setup = LevelSetup::Instance();
+    if (!setup) return;
+    using platform::Mathf::Clamp;
+    currentRotX = Clamp(currentRotX - offset.y * movespeed * Dt(), setup->RotXMin(), setup->RotXMax());
+    currentRotY = Clamp(currentRotY + offset.x * movespeed * Dt(), setup->RotYMin(), setup->RotYMax());
+    GetTransform().SetEulerAngles({currentRotX, currentRotY, rotZ});
+}
+
 void Player::StopMoving() { softLockedTarget = focusAgent; }
+
+void Player::LateUpdate() {
+    if (!Aiming()) return;
+    focusAgent = GetTargetSpeedAgent();
+    SpeedMaster* master = SpeedMaster::Instance();
+    if (!master) return;
+    master->ToggleAimObj(!focusAgent);
+    master->HighlightAgent(focusAgent.Get());
+    if (master->TargetLocked()) {
+        if (SpeedAgent* locked = master->LockedAgent())
+            if (platform::SceneObject* target = locked->BeamTargetTransf())
+                RotateToTargetDirection(target->GetTransform().Position());
+    } else if (SpeedAgent* soft = softLockedTarget.Get()) {
+        if (platform::SceneObject* target = soft->BeamTargetTransf())
+            RotateToTargetDirection(target->GetTransform().Position(), movespeed);
+    }
+}
+
+void Player::RotateToTargetDirection(const Vec3& destination) {
+    GetTransform().SetRotation(
+        platform::Quat::LookRotation(destination - GetTransform().Position(), Vec3::Up()));
+}
+
+void Player::RotateToTargetDirection(const Vec3& destination, float angularSpeed) {
+    Vec3 c = GetTransform().EulerAngles();
+    Vec3 g = platform::Quat::LookRotation(destination - GetTransform().Position(), Vec3::Up())
+                 .EulerAngles();
+    g = {GetAngle(c.x, g.x), GetAngle(c.y, g.y), GetAngle(c.z, g.z)};
+    // A straight line in (pitch, yaw, roll) space, not the shortest arc.
+    GetTransform().SetEulerAngles(Vec3::MoveTowards(c, g, angularSpeed * Dt()));
+}
+
+void Player::RotateToTargetDirectionSimulation(platform::SceneObject& desTransf) {
+    RotateToTargetDirection(desTransf.GetTransform().Position(), movespeed);
+}
+
+void Player::ShowSpeedupBeam() { ShowBeam(Beam::SpeedUp); }
+void Player::ShowSlowdownBeam() { ShowBeam(Beam::SlowDown); }
+
+void Player::ShowBeam(Beam shown) {
+    if (platform::Animator* a = anim.Get()) a->Play("Cast");
+    SetAllActive(glowSpeedupObjs, shown == Beam::SpeedUp);
+    SetAllActive(glowSlowdownObjs, shown == Beam::SlowDown);
+    beam = shown;
+}
+
+void Player::HideBeam() {
+    if (beam == Beam::None) return;
+    if (platform::Animator* a = anim.Get()) a->Play("Idle");
+    SetAllActive(glowSpeedupObjs, false);
+    SetAllActive(glowSlowdownObjs, false);
+    GetXYRotation();
+    beam = Beam::None;
+}
 
 void Player::ToggleVictoryParticle(bool toggle) {
     for (auto& effect : endParticles)
         if (platform::ParticleSystem* e = effect.Get()) toggle ? e->Play() : e->Stop();
+}
+
+SpeedAgent* Player::GetTargetSpeedAgent() const {
+    // The aim ray needs the camera and the physics layer; until they are wired in, nothing
+    // is under the centre of the view.
+    return nullptr;
 }

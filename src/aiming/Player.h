@@ -1,33 +1,65 @@
-// The player figure through whose eyes the level is seen. This holds its turning state; the
-// aiming, beams and victory effects are filled in by the aiming code.
+// The player figure through whose eyes the level is seen: turned by the joystick within the
+// level's limits, by the level's scripted turns and by itself towards a target; it finds the
+// agent under the centre of its view and shows the slow-down or speed-up beam.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "flow/SpeedAgent.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/World.h"
+#include "platform/math/Vec2.h"
 #include "platform/render/ParticleSystem.h"
 
 class Player : public platform::Behaviour {
 public:
+    enum class Beam : std::int32_t { None = 0, SlowDown = 1, SpeedUp = 2 };
+
     void Bind(platform::FieldBinder& b) override;
     void Awake() override;
+    void LateUpdate() override;
 
     // The current level's player: the player of the current level set-up.
     static Player* Instance();
 
-    // Re-reads pitch and yaw from the rotation, each in (-180, 180].
-    void GetXYRotation();
+    // offset: the joystick's direction times its deflection; x turns the yaw, y the pitch.
+    void TryMove(platform::Vec2 offset);
     // The joystick was let go: keep turning towards the focused agent.
     void StopMoving();
+    // Re-reads pitch and yaw from the rotation, each in (-180, 180].
+    void GetXYRotation();
+    void ShowSpeedupBeam();
+    void ShowSlowdownBeam();
+    void HideBeam();
+    void RotateToTargetDirectionSimulation(platform::SceneObject& desTransf);
     void ToggleVictoryParticle(bool toggle);
 
     float CurrentRotX() const { return currentRotX; }
     float CurrentRotY() const { return currentRotY; }
+    Beam ShownBeam() const { return beam; }
+    SpeedAgent* FocusAgent() const { return focusAgent.Get(); }
+    SpeedAgent* SoftLockedTarget() const { return softLockedTarget.Get(); }
+
+    // a1 as the equivalent angle closest to a0 (a difference of exactly 180 stays).
+    static float GetAngle(float a0, float a1);
 
 private:
+    SpeedAgent* GetTargetSpeedAgent() const;
+    void RotateToTargetDirection(const platform::Vec3& destination);
+    void RotateToTargetDirection(const platform::Vec3& destination, float angularSpeed);
+    void ShowBeam(Beam shown);
+    float Dt() const { return GetWorld().GetTime().deltaTime; }
+
     float movespeed = 60;
+    platform::Ref<platform::Animator> anim;
+    std::vector<platform::Ref<platform::SceneObject>> glowSlowdownObjs;
+    std::vector<platform::Ref<platform::SceneObject>> glowSpeedupObjs;
+    std::vector<platform::Ref<platform::ParticleSystem>> endParticles;
     float currentRotX = 0;
     float currentRotY = 0;
     float rotZ = 0;
+    Beam beam = Beam::None;
     platform::Ref<SpeedAgent> focusAgent;
     platform::Ref<SpeedAgent> softLockedTarget;
-    std::vector<platform::Ref<platform::ParticleSystem>> endParticles;
 };

@@ -1,10 +1,37 @@
 #include "aiming/SpeedMaster.h"
 
+#include "aiming/Player.h"
+#include "flow/GameManager.h"
+#include "flow/LevelSetup.h"
+#include "fx/SoundManager.h"
 #include "platform/content/FieldBinder.h"
+
+namespace {
+bool Recording() {
+    GameManager* game = GameManager::Instance();
+    return game && game->IsInRecordingMode();
+}
+}  // namespace
 
 void SpeedMaster::Bind(platform::FieldBinder& b) {
     b.Field("aimObj", aimObj);
     b.Field("speedBtnsObj", speedBtnsObj);
+    b.Field("slowdownBtn", slowdownBtn);
+    b.Field("speedupBtn", speedupBtn);
+    b.Field("handIcon", handIcon);
+    b.Op("Speedup", [this] { Speedup(); });
+    b.Op("SlowDown", [this] { SlowDown(); });
+    b.Op("ReleaseTarget", [this] { ReleaseTarget(); });
+}
+
+float SpeedMaster::SpeedLow() const {
+    LevelSetup* setup = LevelSetup::Instance();
+    return setup ? setup->SpeedLow() : 1;
+}
+
+float SpeedMaster::SpeedHigh() const {
+    LevelSetup* setup = LevelSetup::Instance();
+    return setup ? setup->SpeedHigh() : 1;
 }
 
 void SpeedMaster::StartLevel() {
@@ -40,12 +67,52 @@ void SpeedMaster::StopHighlight() {
 
 void SpeedMaster::ToggleSpeedBtns(bool toggle) {
     if (auto* buttons = speedBtnsObj.Get()) buttons->SetActive(toggle);
+    if (toggle) return;
+    if (SpeedButton* b = slowdownBtn.Get()) b->StopHighlight();
+    if (SpeedButton* b = speedupBtn.Get()) b->StopHighlight();
+}
+
+void SpeedMaster::Speedup() { Press(speedupBtn.Get(), slowdownBtn.Get(), SpeedHigh(), true); }
+
+void SpeedMaster::SlowDown() { Press(slowdownBtn.Get(), speedupBtn.Get(), SpeedLow(), false); }
+
+void SpeedMaster::Press(SpeedButton* pressed, SpeedButton* other, float speed, bool speedUp) {
+    // A press with no agent under the aim changes nothing (the buttons are normally hidden then).
+    SpeedAgent* focused = focusAgent.Get();
+    if (!focused) return;
+    SoundManager::PlayTapSound();
+    // The order of the two buttons' calls follows which one was pressed.
+    if (speedUp) {
+        if (other) other->StopHighlight();
+        if (pressed) pressed->Highlight();
+    } else {
+        if (pressed) pressed->Highlight();
+        if (other) other->StopHighlight();
+    }
+    if (Recording())
+        if (HandIcon* hand = handIcon.Get(); hand && pressed) {
+            platform::Vec3 at = pressed->GetTransform().Position();
+            hand->HoldDown({at.x, at.y});
+        }
+    targetLocked = true;
+    LockTargetSpeed(focused, speed);
+    if (Player* player = Player::Instance()) speedUp ? player->ShowSpeedupBeam() : player->ShowSlowdownBeam();
+}
+
+void SpeedMaster::LockTargetSpeed(SpeedAgent* sa, float speed) {
+    lockedAgent = sa;
+    sa->SetSpeed(speed);
 }
 
 void SpeedMaster::ReleaseTarget() {
+    if (SpeedButton* b = slowdownBtn.Get()) b->StopHighlight();
+    if (SpeedButton* b = speedupBtn.Get()) b->StopHighlight();
+    if (Recording())
+        if (HandIcon* hand = handIcon.Get()) hand->PullUp();
     SpeedAgent* locked = lockedAgent.Get();
     if (!locked) return;
     targetLocked = false;
     locked->SetSpeed(1);
     lockedAgent = nullptr;
+    if (Player* player = Player::Instance()) player->HideBeam();
 }

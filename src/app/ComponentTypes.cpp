@@ -2,6 +2,7 @@
 
 #include "aiming/Joystick.h"
 #include "aiming/Player.h"
+#include "aiming/SpeedButton.h"
 #include "aiming/SpeedMaster.h"
 #include "flow/GameManager.h"
 #include "flow/GlobalData.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/PlayerDataManager.h"
+#include "ui/HandIcon.h"
 #include "ui/PopupLoss.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupSquidGameSaveHim.h"
@@ -47,8 +49,10 @@ void RegisterComponentTypes() {
     r.Add<Joystick>("Joystick");
     r.Add<Player>("Player");
     r.Add<SpeedMaster>("SpeedMaster");
+    r.Add<SpeedButton>("SpeedButton");
     // Interface.
     r.Add<Popup>("Popup");
+    r.Add<HandIcon>("HandIcon");
     r.Add<PopupManager>("PopupManager");
     r.Add<PopupVictory>("PopupVictory");
     r.Add<PopupLoss>("PopupLoss");

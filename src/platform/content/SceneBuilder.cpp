@@ -182,6 +182,7 @@ public:
                 behaviour->SetEnabled(it->get<bool>());
             }
         }
+        for (auto& record : components_) record.component->OnContentLoaded();
     }
 
     void DiscardAll() {

@@ -22,6 +22,9 @@ public:
     // Lists the content fields and named operations of this component type, once for loading,
     // validating and calling operations by name.
     virtual void Bind(FieldBinder&) {}
+    // Runs once when the content building this component has bound every field of its tree,
+    // before any hook: for values derived from content (an interface element's placement).
+    virtual void OnContentLoaded() {}
 
     // Defined in SceneObject.h.
     template <class T>

@@ -14,7 +14,7 @@ void RectTransform::Bind(FieldBinder& b) {
     b.Field("raycastTarget", raycastTarget);
 }
 
-void RectTransform::Awake() { SetAnchoredPosition(initialAnchoredPosition_); }
+void RectTransform::OnContentLoaded() { SetAnchoredPosition(initialAnchoredPosition_); }
 
 Vec2 RectTransform::ParentSize() const {
     Transform* parent = GetTransform().Parent();

@@ -23,7 +23,7 @@ public:
     bool raycastTarget = false;  // catches the pointer (buttons and pointer events always do)
 
     void Bind(FieldBinder& b) override;
-    void Awake() override;
+    void OnContentLoaded() override;
 
     Vec2 Size() const;
     Vec2 AnchoredPosition() const;

@@ -1,0 +1,57 @@
+#include "ui/HandIcon.h"
+
+#include "platform/core/World.h"
+#include "platform/math/Mathf.h"
+
+void HandIcon::Bind(platform::FieldBinder& b) {
+    b.Field("heldDownScale", heldDownScale);
+    b.Field("zoomTime", zoomTime);
+    b.Field("delayTime", delayTime);
+    b.Field("handRect", handRect);
+}
+
+void HandIcon::SetHandScale(float s) {
+    if (platform::RectTransform* hand = handRect.Get()) {
+        platform::Vec3 scale = hand->GetTransform().LocalScale();
+        hand->GetTransform().SetLocalScale({s, s, scale.z});
+    }
+}
+
+void HandIcon::HoldDown(platform::Vec2 position) {
+    platform::RectTransform* hand = handRect.Get();
+    if (!hand) return;
+    hand->GetTransform().SetPosition({position.x, position.y, 0});
+    hand->GetTransform().SetLocalScale({1, 1, 1});
+    hand->Owner().SetActive(true);
+    StopAllRoutines();
+    StartRoutine(IHoldDown());
+}
+
+void HandIcon::PullUp() {
+    StopAllRoutines();
+    StartRoutine(IPullUp());
+}
+
+void HandIcon::HideImmediately() {
+    StopAllRoutines();
+    if (platform::RectTransform* hand = handRect.Get()) hand->Owner().SetActive(false);
+}
+
+platform::Routine HandIcon::ILerpScale(float scale0, float scale1, float T) {
+    for (float t = 0; t < T; t += GetWorld().GetTime().deltaTime) {
+        SetHandScale(platform::Mathf::Lerp(scale0, scale1, t / T));
+        co_await platform::NextFrame();
+    }
+}
+
+platform::Routine HandIcon::IHoldDown() {
+    co_await platform::WaitSeconds(delayTime);
+    StartRoutine(ILerpScale(1, heldDownScale, zoomTime));
+}
+
+platform::Routine HandIcon::IPullUp() {
+    float from = handRect ? handRect->GetTransform().LocalScale().x : 1;
+    co_await StartRoutine(ILerpScale(from, 1, zoomTime));
+    co_await platform::WaitSeconds(delayTime);
+    if (platform::RectTransform* hand = handRect.Get()) hand->Owner().SetActive(false);
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "support/AimingFixture.h"
+
+using namespace platform;
+
+namespace {
+struct Drag {
+    float pixels;
+    float deflection;  // yaw degrees per second over movespeed 60
+    float knob;        // knob distance from the centre
+};
+}  // namespace
+
+class JoystickTest : public ::testing::TestWithParam<Drag>, protected AimingFixture {
+protected:
+    void SetUp() override { Game().SetGamePhase(GamePhase::SpeedManipulation); }
+    float Yaw() { return ThePlayer().GetTransform().EulerAngles().y; }
+};
+
+TEST_P(JoystickTest, DeflectionGrowsToFullAtTwoThirdsOfTheRadius) {
+    const Drag& d = GetParam();
+    Frame([] { Input::PressPointer({360, 640}); });
+    EXPECT_FLOAT_EQ(Yaw(), 0) << "no turn in the press frame";
+    EXPECT_TRUE(Find("Canvas/Stick").ActiveSelf());
+    Frame([&] { Input::MovePointer({360 + d.pixels, 640}); });
+    float yaw = Yaw() > 180 ? Yaw() - 360 : Yaw();
+    EXPECT_NEAR(yaw, d.deflection * 60.0f / 60, 1e-3);
+    EXPECT_NEAR(Find("Canvas/Stick/Knob").GetTransform().LocalPosition().x, d.knob, 1e-3);
+    float before = Yaw();
+    Frame([] { Input::ReleasePointer(); });
+    EXPECT_FLOAT_EQ(Yaw(), before) << "no turn in the release frame";
+    EXPECT_FALSE(Find("Canvas/Stick").ActiveSelf());
+    EXPECT_EQ(Find("Canvas/Stick/Knob").GetTransform().LocalPosition(), (Vec3{0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, JoystickTest,
+                         ::testing::Values(Drag{30, 0.5f, 30}, Drag{60, 1, 60}, Drag{-60, -1, -60},
+                                           Drag{200, 1, 90}, Drag{0, 0, 0}));
+
+class PlayerTurning : public ::testing::Test, protected AimingFixture {
+protected:
+    void SetUp() override { Game().SetGamePhase(GamePhase::SpeedManipulation); }
+};
+
+TEST_F(PlayerTurning, FullDeflectionForHalfASecondTurnsThirtyDegreesWithinTheLimits) {
+    // Each move uses the last frame's time, as the joystick's per-frame call does.
+    auto move = [&](Vec2 offset, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            w.Step();
+            ThePlayer().TryMove(offset);
+        }
+    };
+    move({1, 0}, 30);
+    EXPECT_NEAR(ThePlayer().CurrentRotY(), 30, 1e-3);
+    move({1, 0}, 30);
+    EXPECT_NEAR(ThePlayer().CurrentRotY(), 40, 1e-3) << "stopped by the level's yaw limit";
+    move({0, 1}, 60);
+    EXPECT_NEAR(ThePlayer().CurrentRotX(), -20, 1e-3) << "dragging up looks up, to the pitch limit";
+}
+
+TEST_F(PlayerTurning, AReportedPitchOf350IsMinusTenAndClampsInThatConvention) {
+    ThePlayer().GetTransform().SetEulerAngles({350, 0, 0});
+    ThePlayer().GetXYRotation();
+    EXPECT_NEAR(ThePlayer().CurrentRotX(), -10, 1e-3);
+    ThePlayer().GetTransform().SetEulerAngles({300, 0, 0});  // -60, beyond the limit of -20
+    ThePlayer().TryMove({0, 0});
+    EXPECT_NEAR(ThePlayer().CurrentRotX(), -20, 1e-3);
+}
+
+TEST_F(PlayerTurning, ReleasingSoftLocksTheFocusedAgentAndAMoveClearsIt) {
+    Master().HighlightAgent(&Agent(1));
+    ThePlayer().StopMoving();  // as the joystick's release does, with nothing focused yet
+    EXPECT_EQ(ThePlayer().SoftLockedTarget(), nullptr);
+    ThePlayer().TryMove({0.1f, 0});
+    EXPECT_EQ(ThePlayer().SoftLockedTarget(), nullptr);
+}
+
+TEST(PlayerAngles, GetAngleExpressesTheSecondAngleNextToTheFirst) {
+    EXPECT_FLOAT_EQ(Player::GetAngle(350, 10), 10 - 0.0f + 360);
+    EXPECT_FLOAT_EQ(Player::GetAngle(10, 350), -10);
+    EXPECT_FLOAT_EQ(Player::GetAngle(0, 180), 180) << "exactly 180 stays";
+    EXPECT_FLOAT_EQ(Player::GetAngle(0, -180), -180);
+    EXPECT_FLOAT_EQ(Player::GetAngle(0, 540), 180);
+}

@@ -1,0 +1,47 @@
+// A small scene with the managers, the speed buttons, the joystick and a level of two agents,
+// stepped by hand with scripted pointer input.
+#pragma once
+#include <functional>
+
+#include "aiming/Joystick.h"
+#include "aiming/Player.h"
+#include "aiming/SpeedMaster.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "platform/input/Input.h"
+#include "platform/io/DataDir.h"
+#include "progress/PlayerDataManager.h"
+#include "support/ContentFixture.h"
+
+class AimingFixture : public ContentFixture {
+public:
+    AimingFixture() : store_(std::string(SPEEDGAME_TEST_DIR) + "/fixtures/aiming") {
+        platform::Input::Reset();
+        PlayerDataManager::Forget();
+        platform::DataDir::Set(dir.File("data"));
+        roots = platform::SceneBuilder::LoadScene(w.world, store_, "scene");
+    }
+    // One frame; `input` runs after last frame's input edges are cleared.
+    void Frame(const std::function<void()>& input = nullptr) {
+        platform::Input::BeginFrame();
+        if (input) input();
+        w.Step();
+    }
+    platform::SceneObject& Find(const std::string& path) {
+        for (auto* root : roots)
+            if (path.rfind(root->Name() + "/", 0) == 0)
+                return root->GetTransform().Find(path.substr(root->Name().size() + 1))->Owner();
+        throw std::runtime_error("no object " + path);
+    }
+    GameManager& Game() { return *GameManager::Instance(); }
+    SpeedMaster& Master() { return *SpeedMaster::Instance(); }
+    Player& ThePlayer() { return *Player::Instance(); }
+    SpeedAgent& Agent(int i) {
+        return *LevelManager::Instance()->GetLevelSetup()->SpeedAgents()[static_cast<std::size_t>(i)].Get();
+    }
+
+    std::vector<platform::SceneObject*> roots;
+
+private:
+    platform::AssetStore store_;
+};

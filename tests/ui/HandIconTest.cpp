@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "support/ContentFixture.h"
+#include "ui/HandIcon.h"
+
+using namespace platform;
+
+class HandIconTest : public ::testing::Test, protected ContentFixture {
+protected:
+    HandIcon* Make(float zoomTime) {
+        SceneObject& o = Build(R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+            { "name": "Hand", "components": [ { "type": "HandIcon", "handRect": { "ref": "Image" },
+                "heldDownScale": 0.8, "zoomTime": )" + std::to_string(zoomTime) + R"(, "delayTime": 0.5 } ],
+              "children": [ { "name": "Image", "active": false, "components": [ { "type": "RectTransform" } ] } ] } ] })");
+        image = &o.GetTransform().Find("Hand/Image")->Owner();
+        return o.GetTransform().Find("Hand")->Owner().GetComponent<HandIcon>();
+    }
+    float Scale() const { return image->GetTransform().LocalScale().x; }
+    SceneObject* image = nullptr;
+};
+
+TEST_F(HandIconTest, AppearsAtTheButtonWaitsThenPresses) {
+    HandIcon* hand = Make(0.25f);
+    hand->HoldDown({300, 200});
+    EXPECT_TRUE(image->ActiveSelf());
+    EXPECT_NEAR(image->GetTransform().Position().x, 300, 1e-3);
+    w.Step(29);
+    EXPECT_FLOAT_EQ(Scale(), 1);
+    w.Step(20);
+    EXPECT_LT(Scale(), 1);
+    w.Step(20);
+    EXPECT_NEAR(Scale(), 0.8f, 0.02);
+}
+
+TEST_F(HandIconTest, PullingUpMidPressScalesBackFromWhereItIsThenHides) {
+    HandIcon* hand = Make(0.5f);
+    hand->HoldDown({100, 100});
+    w.Step(45);  // 0.25 s into the press
+    float reached = Scale();
+    ASSERT_LT(reached, 0.95f);
+    hand->PullUp();
+    EXPECT_NEAR(Scale(), reached, 1e-5);
+    w.Step(31);
+    EXPECT_NEAR(Scale(), 1, 0.02);
+    EXPECT_TRUE(image->ActiveSelf());
+    w.Step(31);
+    EXPECT_FALSE(image->ActiveSelf());
+}
+
+TEST_F(HandIconTest, WithoutZoomTimeTheHandShowsNoScaleChange) {
+    HandIcon* hand = Make(0);
+    hand->HoldDown({100, 100});
+    w.Step(40);
+    EXPECT_FLOAT_EQ(Scale(), 1);
+    hand->PullUp();
+    w.Step(31);
+    EXPECT_FALSE(image->ActiveSelf());
+}
