@@ -36,6 +36,7 @@ float MoveTowards(float current, float target, float maxDelta);
 // Equal within float rounding: relative to the larger magnitude, absolute near zero.
 bool Approximately(float a, float b);
 
+// 1 for zero, so that a direction from Sign is never null.
 inline float Sign(float value) { return value >= 0 ? 1.0f : -1.0f; }
 
 // Hermite ease between from and to; t is clamped to [0, 1].

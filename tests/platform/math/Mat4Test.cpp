@@ -73,6 +73,10 @@ TEST(Mat4Test, InverseTimesMatrixIsIdentity) {
     Mat4 proj = Mat4::Perspective(60, 1.5f, 0.3f, 100) *
                 Mat4::TRS({1, 2, 3}, Quat::Euler(10, 20, 30), {1, 1, 1});
     EXPECT_TRUE(NearIdentity(proj.Inverse() * proj, 1e-4f));
+    // Every entry non-zero, so that every cofactor counts.
+    Mat4 dense{{2, -1, 0.5f, 3, 1, 4, -2, 0.25f, -3, 0.5f, 5, 1, 0.75f, 2, -1, 6}};
+    EXPECT_TRUE(NearIdentity(dense.Inverse() * dense, 1e-5f));
+    EXPECT_TRUE(NearIdentity(dense * dense.Inverse(), 1e-5f));
 }
 
 TEST(Mat4Test, InverseOfASingularMatrixIsZero) {

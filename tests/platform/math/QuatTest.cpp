@@ -74,11 +74,44 @@ TEST(QuatTest, LookRotationFacesEachDirectionUprightAndReadsAsExpected) {
 }
 
 TEST(QuatTest, LookRotationKeepsUpAsNearTheGivenUpAsPossible) {
-    Quat q = Quat::LookRotation(Vec3::Forward(), Vec3::Right());
-    EXPECT_TRUE(Near(q * Vec3::Up(), Vec3::Right(), 1e-6f));
-    // An up that leans along forward is straightened, not followed.
-    Quat tilted = Quat::LookRotation(Vec3::Forward(), {0, 1, 1});
-    EXPECT_TRUE(SameRotation(tilted, Quat::Identity()));
+    struct Case {
+        Vec3 forward, up, expectedUp;
+    };
+    const Case cases[] = {
+        {Vec3::Forward(), Vec3::Right(), Vec3::Right()},
+        {Vec3::Forward(), Vec3::Down(), Vec3::Down()},  // upside down
+        {Vec3::Back(), Vec3::Down(), Vec3::Down()},
+        {Vec3::Right(), Vec3::Back(), Vec3::Back()},
+        {Vec3::Up(), Vec3::Back(), Vec3::Back()},
+        // An up that leans along forward is straightened, not followed.
+        {Vec3::Forward(), {0, 1, 1}, Vec3::Up()},
+        {Vec3::Left(), {1, 1, 0}, Vec3::Up()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.forward) + " up " + ::testing::PrintToString(c.up));
+        Quat q = Quat::LookRotation(c.forward, c.up);
+        EXPECT_NEAR(Length(q), 1.0f, 1e-6f);
+        EXPECT_TRUE(Near(q * Vec3::Forward(), c.forward, 1e-6f));
+        EXPECT_TRUE(Near(q * Vec3::Up(), c.expectedUp, 1e-6f));
+    }
+}
+
+TEST(QuatTest, LookRotationHoldsForDirectionsAllRoundTheSphere) {
+    const Vec3 ups[] = {Vec3::Up(), Vec3::Down(), Vec3::Right(), {0.3f, -1, 0.2f}};
+    for (const Vec3& up : ups)
+        for (float lat = -80; lat <= 80; lat += 20)
+            for (float lon = 0; lon < 360; lon += 30) {
+                float la = lat * platform::Mathf::Deg2Rad, lo = lon * platform::Mathf::Deg2Rad;
+                Vec3 f{std::cos(la) * std::sin(lo), std::sin(la), std::cos(la) * std::cos(lo)};
+                if (Vec3::Angle(f, up) < 5 || Vec3::Angle(f, up) > 175) continue;
+                // Gram-Schmidt: the part of up across forward.
+                Vec3 expectedUp = (up - f * Vec3::Dot(up, f)).Normalized();
+                SCOPED_TRACE(::testing::PrintToString(f) + " up " + ::testing::PrintToString(up));
+                Quat q = Quat::LookRotation(f, up);
+                EXPECT_NEAR(Length(q), 1.0f, 1e-6f);
+                EXPECT_TRUE(Near(q * Vec3::Forward(), f, 1e-5f));
+                EXPECT_TRUE(Near(q * Vec3::Up(), expectedUp, 1e-5f));
+            }
 }
 
 TEST(QuatTest, LookRotationDegenerateInputsStillGiveAValidRotation) {
@@ -164,8 +197,10 @@ TEST(QuatTest, SlerpTurnsAtAConstantRateTheShortWay) {
     }
     // Yaw 350 is 20 degrees from yaw 10; halfway is yaw 0, not yaw 180.
     EXPECT_TRUE(SameRotation(Quat::Slerp(Yaw(10), Yaw(350), 0.5f), Yaw(0)));
-    // Nearly equal rotations still interpolate.
+    // Nearly equal and equal rotations still interpolate.
     EXPECT_TRUE(SameRotation(Quat::Slerp(Yaw(0), Yaw(1), 0.5f), Yaw(0.5f), 1e-6f));
+    EXPECT_TRUE(SameRotation(Quat::Slerp(a, a, 0.5f), a));
+    EXPECT_TRUE(SameRotation(Quat::SlerpUnclamped(a, Negated(a), 2), a));
 }
 
 TEST(QuatTest, LerpIsNormalisedClampedAndTakesTheShortWay) {
