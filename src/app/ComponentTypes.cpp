@@ -9,17 +9,40 @@
 #include "flow/LevelManager.h"
 #include "flow/LevelSetup.h"
 #include "flow/SpeedAgent.h"
+#include "fx/PoolObject.h"
+#include "fx/PoolParticle.h"
+#include "fx/RagdollHumanoid.h"
+#include "fx/Controller.h"
 #include "fx/SoundManager.h"
+#include "fx/VertexColorToonLight.h"
+#include "platform/audio/AudioSource.h"
+#include "fx/SpeedAgentRagdoll.h"
+#include "fx/TrajectoryTrail.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/ArmRig.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConeTwistJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Highlight.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progress/PlayerDataManager.h"
 #include "ui/HandIcon.h"
 #include "ui/PopupLoss.h"
@@ -60,4 +83,31 @@ void RegisterComponentTypes() {
     // Effects and progress.
     r.Add<SoundManager>("SoundManager");
     r.Add<PlayerDataManager>("PlayerDataManager");
+    // Physics, animation, pool, ragdolls, trail.
+    r.Add<platform::Collider>("Collider");
+    r.Add<platform::BoxCollider>("BoxCollider");
+    r.Add<platform::SphereCollider>("SphereCollider");
+    r.Add<platform::CapsuleCollider>("CapsuleCollider");
+    r.Add<platform::MeshCollider>("MeshCollider");
+    r.Add<platform::Rigidbody>("Rigidbody");
+    r.Add<platform::Joint>("Joint");
+    r.Add<platform::ConeTwistJoint>("ConeTwistJoint");
+    r.Add<platform::HingeJoint>("HingeJoint");
+    r.Add<platform::ArmRig>("ArmRig");
+    r.Add<PoolObject>("PoolObject");
+    r.Add<PoolParticle>("PoolParticle");
+    r.Add<RagdollHumanoid>("RagdollHumanoid");
+    r.Add<SpeedAgentRagdoll>("SpeedAgentRagdoll");
+    r.Add<TrajectoryTrail>("TrajectoryTrail");
+    // Rendering, interface and audio.
+    r.Add<platform::MeshRenderer>("MeshRenderer");
+    r.Add<platform::Camera>("Camera");
+    r.Add<platform::Light>("Light");
+    r.Add<platform::LineRenderer>("LineRenderer");
+    r.Add<platform::BlobShadow>("BlobShadow");
+    r.Add<platform::Image>("Image");
+    r.Add<platform::Text>("Text");
+    r.Add<platform::AudioSource>("AudioSource");
+    r.Add<VertexColorToonLight>("VertexColorToonLight");
+    r.Add<Controller>("Controller");
 }

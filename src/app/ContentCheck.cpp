@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/ComponentTypes.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Prefab.h"
+#include "platform/render/Material.h"
 #include "platform/content/SceneBuilder.h"
 
 int CheckContent(const std::string& contentDirs, std::ostream& out) {
@@ -38,7 +40,9 @@ int CheckContent(const std::string& contentDirs, std::ostream& out) {
                 for (const auto& r : roots) trees.push_back(&r);
                 platform::SceneBuilder::Validate(store, trees, true);
             } else if (raw.is_object() && raw.contains("clip")) {
-                continue;  // animation clips are read by the animation layer
+                store.Get<platform::AnimationClip>(name);
+            } else if (raw.is_object() && raw.contains("shader")) {
+                store.Get<platform::Material>(name);
             } else {
                 store.Get<platform::Prefab>(name);
             }

@@ -3,11 +3,14 @@
 #include <filesystem>
 
 #include "app/ComponentTypes.h"
+#include "app/Presentation.h"
 #include "flow/GameManager.h"
 #include "flow/GlobalData.h"
 #include "platform/content/SceneBuilder.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataDir.h"
 #include "progress/PlayerDataManager.h"
@@ -30,10 +33,19 @@ Game::Game(const Config& config) : store_(config.contentDir), loop_(world_), ui_
         if (inputFeed_) inputFeed_();
         ui_.Process();
     });
+    loop_.fixedStep.push_back([this](float dt) { physics_.Step(dt); });
+    // The window (when there is one) before the scene, so that the interface is laid out for
+    // the size it really has; the sound device only with a window.
+    presentation_ = std::make_unique<Presentation>(Presentation::Config{
+        config.headless, config.gles, config.width, config.height, store_.ContentDirs()});
+    if (platform::Window* window = presentation_->GetWindow())
+        platform::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+    platform::Audio::SetBackend(config.headless ? nullptr : platform::MixerAudioBackend::Open());
+    loop_.render.push_back([this] { presentation_->Render(world_); });
     platform::SceneBuilder::LoadScene(world_, store_, kMainScene);
 }
 
-Game::~Game() = default;
+Game::~Game() { platform::Audio::SetBackend(nullptr); }
 
 void Game::RunFrame(float deltaSeconds) { loop_.RunFrame(deltaSeconds); }
 

@@ -3,13 +3,17 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/content/AssetStore.h"
 #include "platform/core/World.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UIEvents.h"
+
+class Presentation;
 
 class Game {
 public:
@@ -21,6 +25,9 @@ public:
         bool recording = false;
         std::optional<int> level;
         std::uint64_t seed = 0;
+        // Headless: no window and no sound device; frames are drawn only for screenshots.
+        bool headless = true;
+        bool gles = false;
     };
 
     static constexpr const char* kMainScene = "main.scene";
@@ -40,7 +47,9 @@ public:
 
     platform::World& GetWorld() { return world_; }
     platform::FrameLoop& Loop() { return loop_; }
+    platform::PhysicsWorld& Physics() { return physics_; }
     platform::UIEvents& Interface() { return ui_; }
+    Presentation& View() { return *presentation_; }
     platform::AssetStore& Content() { return store_; }
 
     // The content directory next to the program when installed, else the source tree's.
@@ -48,8 +57,10 @@ public:
 
 private:
     platform::World world_;
+    platform::PhysicsWorld physics_{world_};
     platform::AssetStore store_;
     platform::FrameLoop loop_;
     platform::UIEvents ui_;
     std::function<void()> inputFeed_;
+    std::unique_ptr<Presentation> presentation_;
 };

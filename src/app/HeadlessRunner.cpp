@@ -65,6 +65,7 @@ int RunHeadless(const Options& options) {
     config.recording = options.recording;
     config.level = options.level;
     config.seed = options.seed.value_or(SeedFromClock());
+    config.gles = options.gles;
     platform::Trace::Emit("start", {{"data_dir", config.dataDir}, {"seed", config.seed}});
 
     std::unique_ptr<Game> game;

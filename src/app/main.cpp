@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/WindowedRunner.h"
 #include "platform/io/Log.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,5 @@ int main(int argc, char** argv) {
             std::cerr << platform::LogLevelName(level) << ": " << message << "\n";
     });
     if (options.headless) return RunHeadless(options);
-    std::cerr << "speedgame: this build has no window yet; run it with --headless\n";
-    return 1;
+    return RunWindowed(options);
 }

@@ -7,15 +7,64 @@
 
 namespace platform {
 
+bool Animator::HasState(const std::string& state) const {
+    return ClipOf(state) || std::find(states_.begin(), states_.end(), state) != states_.end();
+}
+
+const AnimationClip* Animator::ClipOf(const std::string& state) const {
+    for (const auto& clip : clips_)
+        if (clip && clip->name == state) return clip.Get();
+    return nullptr;
+}
+
 void Animator::Play(const std::string& state) {
-    if (std::find(states_.begin(), states_.end(), state) == states_.end()) {
+    if (!HasState(state)) {
         Log::Warn("Animator on '" + Name() + "' has no state '" + state + "'");
         return;
     }
     current_ = state;
     stateTime_ = 0;
+    BindClip();
 }
 
-void Animator::Update() { stateTime_ += GetWorld().GetTime().deltaTime * speed_; }
+void Animator::Awake() {
+    if (current_.empty()) return;
+    if (!HasState(current_))
+        Log::Warn("Animator on '" + Name() + "' has no state '" + current_ + "'");
+    else
+        BindClip();
+}
+
+void Animator::BindClip() {
+    clip_ = ClipOf(current_);
+    channels_.clear();
+    if (!clip_) return;
+    for (const auto& track : clip_->tracks) {
+        Transform* bone = GetTransform().Find(track.path);
+        if (!bone) {
+            Log::Warn("Animator on '" + Name() + "': clip '" + clip_->name + "' names no bone '" +
+                      track.path + "'");
+            continue;
+        }
+        channels_.push_back({&bone->Owner(), &track});
+    }
+}
+
+void Animator::Update() {
+    stateTime_ += GetWorld().GetTime().deltaTime * speed_;
+    ApplyPose();
+}
+
+void Animator::ApplyPose() {
+    if (!clip_) return;
+    float time = clip_->ClipTime(stateTime_);
+    for (const Channel& channel : channels_) {
+        SceneObject* bone = channel.bone.Get();
+        if (!bone) continue;
+        Transform& t = bone->GetTransform();
+        if (auto q = AnimationClip::SampleRotation(*channel.track, time)) t.SetLocalRotation(*q);
+        if (auto p = AnimationClip::SamplePosition(*channel.track, time)) t.SetLocalPosition(*p);
+    }
+}
 
 }  // namespace platform

@@ -1,34 +1,53 @@
-// Plays named animation states of a figure at a playback speed (0 freezes the pose).
+// Plays named animation states of a figure at a playback speed (0 freezes the pose). A state
+// is a clip (named by the clip's own name) or, listed in "states" alone, a state without
+// motion that holds the current pose. Each Update writes the current clip's pose onto the
+// bones it names, below this object.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Behaviour.h"
 
 namespace platform {
 
 class Animator : public Behaviour {
-public:
+  public:
     void Bind(FieldBinder& b) override {
         b.Field("states", states_);
+        b.Field("clips", clips_);
         b.Field("defaultState", current_);
         b.Field("speed", speed_);
     }
     // Starts the named state from its beginning; an unknown state logs a warning and changes
     // nothing.
     void Play(const std::string& state);
+    bool HasState(const std::string& state) const;
     const std::string& CurrentState() const { return current_; }
     float StateTime() const { return stateTime_; }
     float Speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }
+
+    void Awake() override;
     void Update() override;
 
-private:
+  private:
+    struct Channel {
+        Ref<SceneObject> bone;
+        const AnimationClip::Track* track;
+    };
+    const AnimationClip* ClipOf(const std::string& state) const;
+    void BindClip();
+    void ApplyPose();
+
     std::vector<std::string> states_;
+    std::vector<AssetRef<AnimationClip>> clips_;
     std::string current_;
     float speed_ = 1;
     float stateTime_ = 0;
+    const AnimationClip* clip_ = nullptr;  // of the current state; owned by clips_
+    std::vector<Channel> channels_;
 };
 
 }  // namespace platform

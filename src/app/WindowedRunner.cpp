@@ -1,0 +1,80 @@
+#include "app/WindowedRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "app/Game.h"
+#include "app/Presentation.h"
+#include "platform/content/ContentError.h"
+#include "platform/core/Screen.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/io/DataDir.h"
+
+namespace {
+// A stalled frame (a dragged window, a breakpoint) must not throw the game a huge step.
+constexpr double kLongestFrame = 0.1;
+}  // namespace
+
+int RunWindowed(const Options& options) {
+    Game::Config config;
+    config.contentDir = options.contentDir.value_or(Game::DefaultContentDir());
+    config.dataDir = options.dataDir.value_or(platform::DataDir::UserDefault());
+    config.width = options.width;
+    config.height = options.height;
+    config.recording = options.recording;
+    config.level = options.level;
+    config.seed = options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    config.headless = false;
+    config.gles = options.gles;
+
+    std::unique_ptr<Game> game;
+    try {
+        game = std::make_unique<Game>(config);
+    } catch (const platform::ContentError& e) {
+        std::cerr << "speedgame: bad content: " << e.what() << "\n";
+        return 3;
+    }
+    platform::Window* window = game->View().GetWindow();
+    if (!window) {
+        std::cerr << "speedgame: cannot open a window (see the error above); --headless runs "
+                     "without one\n";
+        return 1;
+    }
+
+    platform::SdlInputSource input;
+    bool running = true;
+    game->SetInputFeed([&] {
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                platform::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+            running = input.Handle(e, window->DrawableWidth(), window->DrawableHeight(),
+                                   window->PixelsPerPoint()) &&
+                      running;
+        }
+    });
+
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 begin = SDL_GetPerformanceCounter();
+    Uint64 last = begin;
+    double gameTime = 0;
+    long frames = 0;
+    while (running && (!options.seconds || gameTime < *options.seconds)) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt =
+            options.dt.value_or(std::min(kLongestFrame, double(now - last) / double(frequency)));
+        last = now;
+        game->RunFrame(static_cast<float>(dt));
+        gameTime += dt;
+        ++frames;
+    }
+    double wall = double(SDL_GetPerformanceCounter() - begin) / double(frequency);
+    game->Shutdown();
+    std::cout << "speedgame: " << frames << " frames in " << wall << " s ("
+              << (wall > 0 ? double(frames) / wall : 0.0) << " frames a second)\n";
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "platform/audio/AudioSource.h"
+
+#include <cmath>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/World.h"
+#include "platform/io/Log.h"
+#include "platform/io/Trace.h"
+
+namespace platform {
+
+void AudioSource::Bind(FieldBinder& b) {
+    b.Field("clip", clip_);
+    b.Field("playOnAwake", playOnAwake);
+    b.Field("loop", loop_);
+    b.Field("volume", volume);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+    Stop();
+    clip_.asset = std::move(clip);
+    clip_.name = clip_.asset ? clip_.asset->name : "";
+}
+
+void AudioSource::Play() {
+    if (!clip_.asset) {
+        Log::Warn("The sound source " + Name() + " has no clip to play");
+        return;
+    }
+    if (playing_) Audio::Backend().Halt(voice_, *clip_.asset);
+    playing_ = true;
+    time_ = 0;
+    voice_ = Audio::Backend().Start(clip_.asset, volume, -1);
+    Trace::Emit("sound", {{"name", Name()}, {"op", "play"}});
+}
+
+void AudioSource::Stop() {
+    if (!playing_) return;
+    playing_ = false;
+    time_ = 0;
+    if (clip_.asset) Audio::Backend().Halt(voice_, *clip_.asset);
+    voice_ = -1;
+    Trace::Emit("sound", {{"name", Name()}, {"op", "stop"}});
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Update() { Advance(GetWorld().GetTime().unscaledDeltaTime); }
+
+void AudioSource::Advance(float dt) {
+    if (!playing_ || dt <= 0) return;
+    const float length = clip_.asset->Length();
+    time_ += dt;
+    if (time_ < length) return;
+    if (!loop_ || length <= 0) {
+        playing_ = false;  // the clip ran out: an end, not a stop
+        time_ = 0;
+        voice_ = -1;
+        return;
+    }
+    time_ = std::fmod(time_, length);
+    voice_ = Audio::Backend().Start(clip_.asset, volume, voice_);
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// A playable sound on a scene object: one clip, a loop flag, play and stop. Its state and
+// position in the clip advance with the game's unscaled time, whichever backend makes it heard;
+// a looping source starts its clip again at the end. Play and Stop write the trace's "sound"
+// event with the object's name. Deactivating the object stops it.
+#pragma once
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/content/FieldBinder.h"
+#include "platform/core/Behaviour.h"
+
+namespace platform {
+
+class AudioSource : public Behaviour {
+  public:
+    bool playOnAwake = false;
+    float volume = 1;
+
+    void Bind(FieldBinder& b) override;
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+    // Starts the clip from its beginning (again, if it plays).
+    void Play();
+    // Does nothing when it does not play.
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    bool Loop() const { return loop_; }
+    // Takes effect at the end of the clip: looping then starts it again, not looping lets it end.
+    void SetLoop(bool loop) { loop_ = loop; }
+    float Time() const { return time_; }
+    const std::shared_ptr<const AudioClip>& Clip() const { return clip_.asset; }
+    void SetClip(std::shared_ptr<const AudioClip> clip);
+
+    // Moves the source on by dt seconds (Update does it with the frame's unscaled time).
+    void Advance(float dt);
+
+  private:
+    AssetRef<AudioClip> clip_;
+    bool loop_ = false;
+    bool playing_ = false;
+    float time_ = 0;
+    int voice_ = -1;
+};
+
+}  // namespace platform

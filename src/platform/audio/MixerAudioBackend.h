@@ -1,0 +1,30 @@
+// Plays through the sound device with SDL_mixer: one mixer channel a voice.
+#pragma once
+#include <map>
+#include <memory>
+
+#include "platform/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class MixerAudioBackend final : public AudioBackend {
+  public:
+    // nullptr (and a log line) when there is no sound device: the caller keeps the silent one.
+    static std::unique_ptr<MixerAudioBackend> Open();
+    ~MixerAudioBackend() override;
+
+    int Start(const std::shared_ptr<const AudioClip>& clip, float volume, int voice) override;
+    void Halt(int voice, const AudioClip& clip) override;
+
+  private:
+    MixerAudioBackend() = default;
+    struct Loaded {
+        std::shared_ptr<const AudioClip> clip;  // keeps the samples the chunk points into
+        Mix_Chunk* chunk;
+    };
+    std::map<const AudioClip*, Loaded> chunks_;
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#include "platform/physics/Collider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/io/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+    if (physics_) physics_->Remove(*this);
+}
+
+void Collider::Bind(FieldBinder& b) {
+    b.Field("isTrigger", isTrigger);
+    b.Field("center", center);
+}
+
+void Collider::OnEnable() {
+    if (PhysicsWorld* physics = PhysicsWorld::Of(GetWorld())) physics->Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (physics_) physics_->Remove(*this);
+}
+
+void Collider::LogBadField(const char* type, const char* field, const char* message) const {
+    Log::Error(std::string(type) + " on '" + Name() + "': field '" + field + "' " + message);
+}
+
+}  // namespace platform

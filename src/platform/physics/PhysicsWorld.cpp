@@ -1,0 +1,490 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/io/Log.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+namespace {
+
+// Bullet cannot cast an endless ray; this is far beyond any level.
+constexpr float kLongestRay = 1e6f;
+constexpr int kStandalone = 0;  // user index of a collider's own collision object
+constexpr int kBody = 1;        // user index of a rigid body
+
+std::vector<std::pair<const World*, PhysicsWorld*>>& Registry() {
+    static std::vector<std::pair<const World*, PhysicsWorld*>> registry;
+    return registry;
+}
+
+int GroupOf(const SceneObject& object) {
+    return static_cast<int>(1u << static_cast<unsigned>(object.Layer()));
+}
+
+Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+btTransform Offset(const Collider& collider, const Vec3& scale) {
+    return btTransform(btQuaternion::getIdentity(), ToBt(Vec3::Scale(collider.center, scale)));
+}
+
+int DepthOf(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+    return depth;
+}
+
+// Records which parts of the two objects penetrate; a compound's part is its child index.
+struct PenetrationTest : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* first = nullptr;
+    std::vector<std::pair<int, int>> parts;
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper*, int, int i1) override {
+        if (cp.getDistance() >= 0) return 0;
+        std::pair<int, int> part =
+            w0->getCollisionObject() == first ? std::pair{i0, i1} : std::pair{i1, i0};
+        if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+        return 0;
+    }
+};
+
+// The closest hit, with the child of a compound that was hit.
+struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    int part = -1;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorld) override {
+        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+    }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(world),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                          solver_.get(), config_.get())) {
+    dynamics_->setGravity(btVector3(0, -9.81f, 0));
+    Registry().emplace_back(&world_, this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    auto& registry = Registry();
+    std::erase_if(registry, [this](const auto& entry) { return entry.second == this; });
+    // Components outlive us when the world goes later: leave them holding nothing of Bullet.
+    while (!joints_.empty()) Remove(*joints_.back());
+    while (!bodies_.empty()) Remove(*bodies_.back());
+    while (!standalone_.empty()) Remove(*standalone_.back());
+}
+
+PhysicsWorld* PhysicsWorld::Of(const World& world) {
+    for (const auto& [w, physics] : Registry())
+        if (w == &world) return physics;
+    return nullptr;
+}
+
+Vec3 PhysicsWorld::Gravity() const { return FromBt(dynamics_->getGravity()); }
+void PhysicsWorld::SetGravity(const Vec3& gravity) { dynamics_->setGravity(ToBt(gravity)); }
+
+// --- Colliders -------------------------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.physics_) return;
+    Vec3 scale = Abs(collider.GetTransform().LossyScale());
+    std::unique_ptr<btCollisionShape> shape = collider.MakeShape(scale);
+    if (!shape) return;
+    collider.shape_ = std::move(shape);
+    collider.syncedScale_ = scale;
+    collider.physics_ = this;
+    Rigidbody* body = collider.isTrigger ? nullptr : collider.Owner().GetComponent<Rigidbody>();
+    if (body && body->physics_ == this) {
+        body->colliders_.push_back(&collider);
+        collider.body_ = body;
+        RebuildBody(*body);
+    } else {
+        AddStandalone(collider);
+    }
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.physics_ != this) return;
+    for (auto it = touching_.begin(); it != touching_.end();)
+        it =
+            it->first == &collider || it->second == &collider ? touching_.erase(it) : std::next(it);
+    if (Rigidbody* body = collider.body_) {
+        std::erase(body->colliders_, &collider);
+        collider.body_ = nullptr;
+        RebuildBody(*body);
+    } else {
+        RemoveStandalone(collider);
+    }
+    collider.shape_.reset();
+    collider.physics_ = nullptr;
+}
+
+void PhysicsWorld::AddStandalone(Collider& collider) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(collider.shape_.get());
+    int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    object->setActivationState(DISABLE_DEACTIVATION);
+    object->setUserPointer(&collider);
+    object->setUserIndex(kStandalone);
+    const Transform& t = collider.GetTransform();
+    collider.syncedPosition_ = t.Position();
+    collider.syncedRotation_ = t.Rotation();
+    object->setWorldTransform(ToBt(collider.syncedPosition_, collider.syncedRotation_) *
+                              Offset(collider, collider.syncedScale_));
+    dynamics_->addCollisionObject(object.get(), GroupOf(collider.Owner()), -1);
+    collider.object_ = std::move(object);
+    standalone_.push_back(&collider);
+}
+
+void PhysicsWorld::RemoveStandalone(Collider& collider) {
+    if (!collider.object_) return;
+    dynamics_->removeCollisionObject(collider.object_.get());
+    collider.object_.reset();
+    std::erase(standalone_, &collider);
+}
+
+// --- Bodies ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Add(Rigidbody& body) {
+    if (body.physics_) return;
+    if (!body.isKinematic && !(body.mass > 0 && std::isfinite(body.mass))) {
+        Log::Error("Rigidbody on '" + body.Name() + "': field 'mass' must be positive");
+        return;
+    }
+    body.physics_ = this;
+    for (const auto& component : body.Owner().Components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (!collider || collider->physics_ != this || collider->isTrigger || collider->body_)
+            continue;
+        RemoveStandalone(*collider);
+        body.colliders_.push_back(collider);
+        collider->body_ = &body;
+    }
+    const Transform& t = body.GetTransform();
+    body.syncedPosition_ = t.Position();
+    body.syncedRotation_ = t.Rotation();
+    body.depth_ = DepthOf(t);
+    RebuildBody(body);
+    bodies_.push_back(&body);
+    bodiesSorted_ = false;
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+    if (body.physics_ != this) return;
+    for (Joint* joint : joints_)
+        if (joint->bodyA_ == &body || joint->bodyB_ == &body) Disconnect(*joint);
+    dynamics_->removeRigidBody(body.body_.get());
+    body.body_.reset();
+    body.shape_.reset();
+    std::erase(bodies_, &body);
+    body.physics_ = nullptr;
+    body.moveTarget_.reset();
+    // Its colliders stay in the world, following their transform.
+    std::vector<Collider*> colliders = std::move(body.colliders_);
+    body.colliders_.clear();
+    for (Collider* collider : colliders) {
+        collider->body_ = nullptr;
+        AddStandalone(*collider);
+    }
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& body) {
+    if (body.body_) dynamics_->removeRigidBody(body.body_.get());
+    auto shape = std::make_unique<btCompoundShape>(false, static_cast<int>(body.colliders_.size()));
+    for (Collider* collider : body.colliders_)
+        shape->addChildShape(Offset(*collider, collider->syncedScale_), collider->shape_.get());
+    float mass = body.isKinematic ? 0.0f : body.mass;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) {
+        if (shape->getNumChildShapes() > 0)
+            shape->calculateLocalInertia(mass, inertia);
+        else  // no shape yet: a ball of half a unit
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+    }
+    if (!body.body_) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        info.m_linearDamping = std::clamp(body.drag, 0.0f, 1.0f);
+        info.m_angularDamping = std::clamp(body.angularDrag, 0.0f, 1.0f);
+        info.m_startWorldTransform = ToBt(body.syncedPosition_, body.syncedRotation_);
+        body.body_ = std::make_unique<btRigidBody>(info);
+        body.body_->setUserPointer(&body);
+        body.body_->setUserIndex(kBody);
+        if (body.isKinematic) {
+            body.body_->setCollisionFlags(body.body_->getCollisionFlags() |
+                                          btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.body_->setActivationState(DISABLE_DEACTIVATION);
+        }
+        if (!body.useGravity) {
+            body.body_->setFlags(body.body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body.body_->setGravity(btVector3(0, 0, 0));
+        }
+    } else {
+        body.body_->setCollisionShape(shape.get());
+        body.body_->setMassProps(mass, inertia);
+        body.body_->updateInertiaTensor();
+    }
+    body.shape_ = std::move(shape);  // the old compound goes only now that nothing uses it
+    dynamics_->addRigidBody(body.body_.get(), GroupOf(body.Owner()), -1);
+}
+
+// --- Joints ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Add(Joint& joint) {
+    if (joint.physics_) return;
+    joint.physics_ = this;
+    joint.rejected_ = false;
+    joints_.push_back(&joint);
+}
+
+void PhysicsWorld::Remove(Joint& joint) {
+    if (joint.physics_ != this) return;
+    Disconnect(joint);
+    std::erase(joints_, &joint);
+    joint.physics_ = nullptr;
+}
+
+void PhysicsWorld::Disconnect(Joint& joint) {
+    if (joint.constraint_) dynamics_->removeConstraint(joint.constraint_.get());
+    joint.constraint_.reset();
+    joint.bodyA_ = joint.bodyB_ = nullptr;
+}
+
+void PhysicsWorld::ConnectJoints() {
+    for (Joint* joint : joints_) {
+        if (joint->constraint_ || joint->rejected_) continue;
+        Rigidbody* a = joint->Owner().GetComponent<Rigidbody>();
+        Rigidbody* b = joint->connectedBody.Get();
+        if (!a || a->physics_ != this || (b && b->physics_ != this) || a == b) continue;
+        Vec3 axis = joint->axis.Normalized();
+        if (axis.SqrLength() == 0) {
+            Log::Error("Joint on '" + joint->Name() + "': field 'axis' must not be zero");
+            joint->rejected_ = true;
+            continue;
+        }
+        Vec3 scale = Abs(joint->GetTransform().LossyScale());
+        btTransform frameA(ToBt(Quat::FromToRotation(Vec3::Right(), axis)),
+                           ToBt(Vec3::Scale(joint->anchor, scale)));
+        btTransform world = a->body_->getWorldTransform() * frameA;
+        btTransform frameB = b ? b->body_->getWorldTransform().inverse() * world : world;
+        auto constraint =
+            joint->MakeConstraint(*a->body_, b ? b->body_.get() : nullptr, frameA, frameB);
+        if (!constraint) {
+            joint->rejected_ = true;
+            continue;
+        }
+        dynamics_->addConstraint(constraint.get(), !joint->enableCollision);
+        joint->constraint_ = std::move(constraint);
+        joint->bodyA_ = a;
+        joint->bodyB_ = b;
+    }
+}
+
+// --- Stepping --------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncStandalone(Collider& collider) {
+    const Transform& t = collider.GetTransform();
+    btCollisionObject& object = *collider.object_;
+    int group = GroupOf(collider.Owner());
+    if (object.getBroadphaseHandle()->m_collisionFilterGroup != group)
+        object.getBroadphaseHandle()->m_collisionFilterGroup = group;
+    Vec3 scale = Abs(t.LossyScale());
+    bool rescaled = false;
+    if (scale != collider.syncedScale_) {
+        if (auto shape = collider.MakeShape(scale)) {
+            dynamics_->removeCollisionObject(&object);
+            object.setCollisionShape(shape.get());
+            collider.shape_ = std::move(shape);
+            dynamics_->addCollisionObject(&object, group, -1);
+        }
+        collider.syncedScale_ = scale;  // an impossible size is reported once
+        rescaled = true;
+    }
+    Vec3 position = t.Position();
+    Quat rotation = t.Rotation();
+    if (!rescaled && position == collider.syncedPosition_ && rotation == collider.syncedRotation_)
+        return;
+    collider.syncedPosition_ = position;
+    collider.syncedRotation_ = rotation;
+    object.setWorldTransform(ToBt(position, rotation) * Offset(collider, collider.syncedScale_));
+    dynamics_->updateSingleAabb(&object);
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& body) {
+    btRigidBody& rb = *body.body_;
+    if (body.moveTarget_) {
+        btTransform pose = rb.getWorldTransform();
+        pose.setOrigin(ToBt(*body.moveTarget_));
+        rb.setWorldTransform(pose);
+        // A kinematic body keeps its last pose as the start of the move: Bullet derives the
+        // velocity from the two. A dynamic one is put there.
+        if (!body.isKinematic) {
+            rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
+            body.moveTarget_.reset();
+        }
+        dynamics_->updateSingleAabb(&rb);
+        return;
+    }
+    const Transform& t = body.GetTransform();
+    Vec3 position = t.Position();
+    Quat rotation = t.Rotation();
+    if (position == body.syncedPosition_ && rotation == body.syncedRotation_) return;
+    body.syncedPosition_ = position;
+    body.syncedRotation_ = rotation;
+    btTransform pose = ToBt(position, rotation);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    rb.activate(true);
+    dynamics_->updateSingleAabb(&rb);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (Collider* collider : standalone_) SyncStandalone(*collider);
+    for (Rigidbody* body : bodies_) SyncBody(*body);
+}
+
+void PhysicsWorld::WriteBack() {
+    if (!bodiesSorted_) {
+        std::stable_sort(
+            bodies_.begin(), bodies_.end(),
+            [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+        bodiesSorted_ = true;
+    }
+    for (Rigidbody* body : bodies_) {
+        Transform& t = body->GetTransform();
+        if (body->isKinematic) {
+            if (!body->moveTarget_) continue;
+            t.SetPosition(*body->moveTarget_);
+            body->moveTarget_.reset();
+        } else {
+            const btTransform& pose = body->body_->getWorldTransform();
+            t.SetPosition(FromBt(pose.getOrigin()));
+            t.SetRotation(FromBt(pose.getRotation()));
+        }
+        // Read back, so that the next sync sees no move unless code moves the object.
+        body->syncedPosition_ = t.Position();
+        body->syncedRotation_ = t.Rotation();
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncTransforms();
+    ConnectJoints();
+    dynamics_->stepSimulation(dt, 0);
+    WriteBack();
+    // Colliders carried by the bodies that just moved follow them before contacts are read.
+    for (Collider* collider : standalone_) SyncStandalone(*collider);
+    broadphase_->calculateOverlappingPairs(dispatcher_.get());
+    DispatchTriggers();
+}
+
+// --- Triggers --------------------------------------------------------------------------------
+
+void PhysicsWorld::CollectOverlaps(btCollisionObject* a, btCollisionObject* b,
+                                   std::vector<std::pair<Collider*, Collider*>>& out) {
+    auto standalone = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kStandalone ? static_cast<Collider*>(o->getUserPointer())
+                                                : nullptr;
+    };
+    Collider* ca = standalone(a);
+    Collider* cb = standalone(b);
+    if (!(ca && ca->isTrigger) && !(cb && cb->isTrigger)) return;
+    PenetrationTest test;
+    test.first = a;
+    dynamics_->contactPairTest(a, b, test);
+    auto part = [](const btCollisionObject* o, Collider* alone, int index) -> Collider* {
+        if (alone) return alone;
+        const auto& children = static_cast<const Rigidbody*>(o->getUserPointer())->colliders_;
+        return index >= 0 && static_cast<std::size_t>(index) < children.size()
+                   ? children[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
+    for (auto [ia, ib] : test.parts) {
+        Collider* x = part(a, ca, ia);
+        Collider* y = part(b, cb, ib);
+        if (x && y && &x->Owner() != &y->Owner()) out.emplace_back(x, y);
+    }
+}
+
+void PhysicsWorld::DispatchTriggers() {
+    std::vector<std::pair<Collider*, Collider*>> overlaps;
+    btBroadphasePairArray& pairs =
+        broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+        CollectOverlaps(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject),
+                        static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject),
+                        overlaps);
+    std::set<std::pair<Collider*, Collider*>> now;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> began;
+    for (auto [x, y] : overlaps) {
+        auto key = std::minmax(x, y);
+        if (now.insert(key).second && !touching_.count(key)) began.emplace_back(x, y);
+    }
+    touching_ = std::move(now);
+    // Handlers may disable or destroy colliders: each side is checked before it is told.
+    auto tell = [this](const Ref<Collider>& self, const Ref<Collider>& other) {
+        Collider* s = self.Get();
+        Collider* o = other.Get();
+        if (!s || !o || !s->IsActiveAndEnabled() || !o->IsActiveAndEnabled()) return;
+        world_.ForEachEnabledBehaviour(s->Owner(), [&](Behaviour& b) {
+            if (Collider* still = other.Get(); still && still->IsActiveAndEnabled())
+                b.OnTriggerEnter(*still);
+        });
+    };
+    for (const auto& [x, y] : began) {
+        tell(x, y);
+        tell(y, x);
+    }
+}
+
+// --- Queries ---------------------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
+                                                float maxDistance, int layerMask) {
+    float length = direction.Length();
+    if (!(maxDistance > 0) || !(length > 0)) return std::nullopt;
+    if (world_.GetTime().frameCount != raySyncFrame_) {
+        SyncTransforms();
+        raySyncFrame_ = world_.GetTime().frameCount;
+    }
+    float reach = std::min(maxDistance, kLongestRay);
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + direction * (reach / length));
+    ClosestHit hit(from, to);
+    hit.m_collisionFilterGroup = -1;  // every layer in the mask may be hit
+    hit.m_collisionFilterMask = layerMask;
+    dynamics_->rayTest(from, to, hit);
+    if (!hit.hasHit()) return std::nullopt;
+    Collider* collider = nullptr;
+    const btCollisionObject* object = hit.m_collisionObject;
+    if (object->getUserIndex() == kStandalone) {
+        collider = static_cast<Collider*>(object->getUserPointer());
+    } else {
+        const auto& children = static_cast<const Rigidbody*>(object->getUserPointer())->colliders_;
+        std::size_t index = hit.part >= 0 ? static_cast<std::size_t>(hit.part) : 0;
+        if (index < children.size()) collider = children[index];
+    }
+    if (!collider) return std::nullopt;
+    return RaycastHit{FromBt(hit.m_hitPointWorld), FromBt(hit.m_hitNormalWorld.normalized()),
+                      static_cast<float>(hit.m_closestHitFraction) * reach, collider};
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+// The physics of one world, on Bullet. Each fixed step: objects moved by their transform are
+// synced in, the simulation advances exactly one step, dynamic bodies write their pose back,
+// and then every pair with a trigger that began to overlap in this step gets OnTriggerEnter on
+// the behaviours of both objects. Nothing of the game runs inside Bullet's callbacks.
+// Layers: a collider's group is 1 << its object's layer; it meets every layer.
+#pragma once
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace platform {
+
+class Collider;
+class Joint;
+class Rigidbody;
+
+class PhysicsWorld {
+  public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The physics of a world, or nullptr when it has none.
+    static PhysicsWorld* Of(const World& world);
+
+    void Step(float dt);
+    // See Physics::Raycast. Objects moved since the last step are synced once per frame first.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      int layerMask);
+    // Pushes the transforms of everything that moved into Bullet.
+    void SyncTransforms();
+
+    Vec3 Gravity() const;
+    void SetGravity(const Vec3& gravity);
+    btDiscreteDynamicsWorld& Bullet() { return *dynamics_; }
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class Joint;
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+
+    void AddStandalone(Collider& collider);
+    void RemoveStandalone(Collider& collider);
+    void RebuildBody(Rigidbody& body);
+    void Disconnect(Joint& joint);
+    void ConnectJoints();
+    void SyncStandalone(Collider& collider);
+    void SyncBody(Rigidbody& body);
+    void WriteBack();
+    void DispatchTriggers();
+    // The colliders of the pair that overlap now, when one of them is a trigger.
+    void CollectOverlaps(btCollisionObject* a, btCollisionObject* b,
+                         std::vector<std::pair<Collider*, Collider*>>& out);
+
+    World& world_;
+    std::unique_ptr<btCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::vector<Collider*> standalone_;
+    std::vector<Rigidbody*> bodies_;  // sorted by depth when bodiesSorted_
+    std::vector<Joint*> joints_;
+    std::set<std::pair<Collider*, Collider*>> touching_;  // trigger pairs overlapping now
+    bool bodiesSorted_ = true;
+    std::int64_t raySyncFrame_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/render/GpuMeshes.h"
+
+#include <vector>
+
+#include "platform/render/GL.h"
+#include "platform/render/ShaderProgram.h"
+
+namespace platform {
+namespace {
+void Delete(GpuMesh& g) {
+    gl::DeleteVertexArrays(1, &g.vao);
+    gl::DeleteBuffers(1, &g.vbo);
+    gl::DeleteBuffers(1, &g.ibo);
+}
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+}  // namespace
+
+GpuMeshes::~GpuMeshes() {
+    for (auto& [key, e] : entries_) Delete(e.gpu);
+}
+
+void GpuMeshes::PointVertices() {
+    const int stride = kFloatsPerVertex * sizeof(float);
+    gl::EnableVertexAttribArray(kPosition);
+    gl::VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    gl::EnableVertexAttribArray(kNormal);
+    gl::VertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+    gl::EnableVertexAttribArray(kColor);
+    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+    gl::EnableVertexAttribArray(kUv);
+    gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(10 * sizeof(float)));
+}
+
+void GpuMeshes::PointInstances(std::size_t first) {
+    const int stride = kFloatsPerInstance * sizeof(float);
+    std::size_t base = first * stride;
+    for (unsigned i = 0; i < 5; ++i) {
+        gl::EnableVertexAttribArray(kModel0 + i);
+        gl::VertexAttribPointer(kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                                Offset(base + i * 4 * sizeof(float)));
+        gl::VertexAttribDivisor(kModel0 + i, 1);
+    }
+}
+
+const GpuMesh* GpuMeshes::Get(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->triangles.empty() || mesh->vertices.empty()) return nullptr;
+    auto it = entries_.find(mesh.get());
+    if (it != entries_.end() && it->second.owner.expired()) {
+        Delete(it->second.gpu);
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    if (it == entries_.end()) {
+        Entry e;
+        e.owner = mesh;
+        gl::GenVertexArrays(1, &e.gpu.vao);
+        gl::GenBuffers(1, &e.gpu.vbo);
+        gl::GenBuffers(1, &e.gpu.ibo);
+        it = entries_.emplace(mesh.get(), e).first;
+    }
+    Entry& e = it->second;
+    if (e.version != mesh->Version()) Upload(*mesh, e);
+    return &e.gpu;
+}
+
+void GpuMeshes::Upload(const Mesh& mesh, Entry& e) {
+    const std::size_t n = mesh.vertices.size();
+    std::vector<float> data;
+    data.reserve(n * kFloatsPerVertex);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3& p = mesh.vertices[i];
+        // Missing channels get neutral values rather than whatever GL would read.
+        Vec3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vec3::Up();
+        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
+        data.insert(data.end(),
+                    {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.triangles.size());
+    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3)
+        if (mesh.triangles[i] < n && mesh.triangles[i + 1] < n && mesh.triangles[i + 2] < n)
+            indices.insert(indices.end(), mesh.triangles.begin() + long(i),
+                           mesh.triangles.begin() + long(i) + 3);
+    gl::BindVertexArray(e.gpu.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, long(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    PointVertices();
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, long(indices.size() * sizeof(std::uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    PointInstances(0);
+    gl::BindVertexArray(0);
+    e.gpu.indexCount = static_cast<int>(indices.size());
+    e.version = mesh.Version();
+}
+
+void GpuMeshes::Sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        Delete(it->second.gpu);
+        it = entries_.erase(it);
+    }
+}
+
+}  // namespace platform

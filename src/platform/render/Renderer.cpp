@@ -1,0 +1,407 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/io/Log.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GL.h"
+#include "platform/render/Highlight.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ShaderSources.h"
+
+namespace platform {
+
+struct Renderer::Item {
+    ShaderProgram* program;
+    const Material* material;
+    const GpuMesh* mesh;
+    Mat4 model;
+    Vec4 glow;
+    float depth;
+    const Highlight* highlight;
+    std::size_t instance = 0;
+};
+
+struct Renderer::DynamicDraw {
+    const Material* material;
+    int first;
+    int count;
+    float depth;
+};
+
+namespace {
+// Without a camera or a light in the scene: a clear day, lit from above and behind.
+constexpr Color kDefaultHorizon{0.80f, 0.89f, 0.96f, 1}, kDefaultZenith{0.33f, 0.60f, 0.90f, 1};
+constexpr Color kDefaultLight{1, 0.97f, 0.92f, 1}, kDefaultAmbient{0.55f, 0.6f, 0.7f, 1};
+
+std::shared_ptr<const Material> BuiltIn(const std::string& shader, BlendMode blend,
+                                        const Color& color, const char* texture) {
+    auto m = std::make_shared<Material>();
+    m->name = "built-in " + shader;
+    m->shader = shader;
+    m->blend = blend;
+    m->color = color;
+    m->doubleSided = true;
+    if (texture) m->SetTexture("_MainTex", Texture::Generate(texture));
+    return m;
+}
+
+void PushVertex(std::vector<float>& out, const Vec3& p, const Color& c, Vec2 uv) {
+    out.insert(out.end(), {p.x, p.y, p.z, 0, 1, 0, c.r, c.g, c.b, c.a, uv.x, uv.y});
+}
+
+// Two triangles a-b-c, a-c-d.
+void PushQuad(std::vector<float>& out, const Vec3 (&p)[4], const Color (&c)[4],
+              const Vec2 (&uv)[4]) {
+    for (int i : {0, 1, 2, 0, 2, 3}) PushVertex(out, p[i], c[i], uv[i]);
+}
+}  // namespace
+
+// The instance buffer is made first: the mesh cache points every vertex array at it.
+Renderer::Renderer() : meshes_((gl::GenBuffers(1, &instanceBuffer_), instanceBuffer_)) {
+    for (const ShaderSource& s : ShaderSources::All()) {
+        auto program = std::make_unique<ShaderProgram>(s.name, s.vertex, s.fragment);
+        valid_ = valid_ && program->Valid();
+        programs_[s.name] = std::move(program);
+    }
+    gl::GenVertexArrays(1, &emptyVao_);
+    gl::GenVertexArrays(1, &dynamicVao_);
+    gl::GenBuffers(1, &dynamicVbo_);
+    gl::BindVertexArray(dynamicVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    GpuMeshes::PointVertices();
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    GpuMeshes::PointInstances(0);
+    gl::BindVertexArray(0);
+    particleAdditive_ = BuiltIn("transparent", BlendMode::Additive, Color::White(), "dot");
+    particleAlpha_ = BuiltIn("transparent", BlendMode::Alpha, Color::White(), "dot");
+    shadowMaterial_ = BuiltIn("shadow", BlendMode::Alpha, {0.05f, 0.07f, 0.12f, 1}, nullptr);
+}
+
+Renderer::~Renderer() {
+    gl::DeleteBuffers(1, &instanceBuffer_);
+    gl::DeleteBuffers(1, &dynamicVbo_);
+    gl::DeleteVertexArrays(1, &emptyVao_);
+    gl::DeleteVertexArrays(1, &dynamicVao_);
+}
+
+ShaderProgram& Renderer::Program(const std::string& shader) {
+    auto it = programs_.find(shader);
+    return it != programs_.end() ? *it->second : *programs_.at("unlit");
+}
+
+void Renderer::Draw(World& world, int width, int height) {
+    Prepare(world);
+    Submit(width, height);
+}
+
+void Renderer::Prepare(World& world) {
+    meshes_.Sweep();
+    textures_.Sweep();
+    opaque_.clear();
+    transparent_.clear();
+    dynamicData_.clear();
+    dynamicDraws_.clear();
+    Camera* camera = Camera::Main();
+    hasView_ = camera != nullptr;
+    view_.horizon = camera ? camera->backgroundColor : kDefaultHorizon;
+    view_.zenith = camera ? camera->skyColor : kDefaultZenith;
+    if (!camera) return;
+    view_.viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
+    view_.cameraPos = camera->GetTransform().Position();
+    view_.cameraRight = camera->GetTransform().Right();
+    view_.cameraUp = camera->GetTransform().Up();
+    view_.time = static_cast<float>(world.GetTime().time);
+    if (Light* light = world.FindObjectOfType<Light>()) {
+        view_.lightDir = light->GetTransform().Forward();
+        view_.lightColor = light->color * light->intensity;
+        view_.ambient = light->ambientColor;
+    } else {
+        view_.lightDir = Quat::Euler(50, -30, 0) * Vec3::Forward();
+        view_.lightColor = kDefaultLight;
+        view_.ambient = kDefaultAmbient;
+    }
+    instanceData_.clear();
+    const Mat4 identity = Mat4::Identity();
+    instanceData_.insert(instanceData_.end(), identity.m, identity.m + 16);
+    instanceData_.insert(instanceData_.end(), {0, 0, 0, 0});
+    Collect(world, view_);
+    CollectDynamic(world, view_);
+}
+
+void Renderer::Submit(int width, int height) {
+    stats_ = {};
+    const FrameView& view = view_;
+    gl::Viewport(0, 0, width, height);
+    gl::DepthMask(GL_TRUE);
+    gl::ClearColor(view.horizon.r, view.horizon.g, view.horizon.b, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(view);
+    if (!hasView_) return;
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    gl::BufferData(GL_ARRAY_BUFFER, long(instanceData_.size() * sizeof(float)),
+                   instanceData_.data(), GL_STREAM_DRAW);
+    if (!dynamicData_.empty()) {
+        gl::BindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+        gl::BufferData(GL_ARRAY_BUFFER, long(dynamicData_.size() * sizeof(float)),
+                       dynamicData_.data(), GL_STREAM_DRAW);
+    }
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Enable(GL_CULL_FACE);
+    // The Z flip of the view mirrors the winding: front faces come out clockwise.
+    gl::FrontFace(GL_CW);
+    DrawItems(opaque_, view);
+    DrawOutlines(view);
+    DrawItems(transparent_, view);
+    DrawDynamic(view);
+    gl::BindVertexArray(0);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+}
+
+void Renderer::DrawSky(const FrameView& view) {
+    ShaderProgram& sky = Program("sky");
+    sky.Use();
+    sky.Set("u_horizon", view.horizon);
+    sky.Set("u_zenith", view.zenith);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void Renderer::Collect(World& world, const FrameView& view) {
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->Enabled() || r->MaterialCount() == 0) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter || !filter->GetMesh()) continue;
+        const GpuMesh* mesh = meshes_.Get(filter->mesh);
+        if (!mesh) continue;
+        const Transform& t = r->GetTransform();
+        Mat4 model = t.LocalToWorld();
+        const Highlight* highlight = r->Owner().GetComponentInParent<Highlight>();
+        if (highlight && !highlight->IsOn()) highlight = nullptr;
+        Vec4 glow = highlight ? Vec4{highlight->outlineColor.r, highlight->outlineColor.g,
+                                     highlight->outlineColor.b, highlight->glow}
+                              : Vec4{};
+        float depth = Vec3::Distance(view.cameraPos, t.Position());
+        for (const Material* m : r->DrawnMaterials()) {
+            if (!m) continue;
+            Item item{&Program(m->shader), m, mesh, model, glow, depth, highlight};
+            (m->Transparent() ? transparent_ : opaque_).push_back(item);
+            // One outline per object, whatever its number of materials.
+            highlight = nullptr;
+        }
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.program, a.material, a.mesh) < std::tie(b.program, b.material, b.mesh);
+    });
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    for (auto* list : {&opaque_, &transparent_})
+        for (Item& item : *list) {
+            item.instance = instanceData_.size() / GpuMeshes::kFloatsPerInstance;
+            instanceData_.insert(instanceData_.end(), item.model.m, item.model.m + 16);
+            instanceData_.insert(instanceData_.end(),
+                                 {item.glow.x, item.glow.y, item.glow.z, item.glow.w});
+        }
+}
+
+void Renderer::SetBlend(const Material* m) {
+    if (m->doubleSided)
+        gl::Disable(GL_CULL_FACE);
+    else
+        gl::Enable(GL_CULL_FACE);
+    if (!m->Transparent()) {
+        gl::Disable(GL_BLEND);
+        gl::DepthMask(GL_TRUE);
+        return;
+    }
+    gl::Enable(GL_BLEND);
+    gl::DepthMask(GL_FALSE);
+    if (m->blend == BlendMode::Additive)
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m, const FrameView& view) {
+    p.Use();
+    p.Set("u_viewProj", view.viewProj);
+    p.Set("u_extrude", 0.0f);
+    p.Set("u_lightDir", view.lightDir);
+    p.Set("u_lightColor", view.lightColor);
+    p.Set("u_ambient", view.ambient);
+    p.Set("u_cameraPos", view.cameraPos);
+    p.Set("u_fogColor", view.horizon);
+    p.Set("u_time", view.time);
+    p.Set("u_color", m.color);
+    const ShaderSource* source = ShaderSources::Find(m.shader);
+    if (!source) return;
+    for (const auto& [property, fallback] : source->floats)
+        p.Set(Material::UniformName(property).c_str(),
+              m.HasFloat(property) ? m.GetFloat(property) : fallback);
+    int unit = 0;
+    for (const std::string& property : source->textures) {
+        auto it = m.Textures().find(property);
+        Material::TextureSlot slot =
+            it != m.Textures().end() ? it->second : Material::TextureSlot{};
+        gl::ActiveTexture(GL_TEXTURE0 + unit);
+        gl::BindTexture(GL_TEXTURE_2D, textures_.Get(slot.texture));
+        std::string uniform = Material::UniformName(property);
+        p.Set(uniform.c_str(), unit);
+        p.Set((uniform + "ST").c_str(),
+              Vec4{slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y});
+        ++unit;
+    }
+    gl::ActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::DrawItems(std::vector<Item>& items, const FrameView& view) {
+    const Material* bound = nullptr;
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i + 1;
+        while (j < items.size() && items[j].material == items[i].material &&
+               items[j].mesh == items[i].mesh && items[j].instance == items[j - 1].instance + 1)
+            ++j;
+        const Item& first = items[i];
+        if (first.material != bound) {
+            ApplyMaterial(*first.program, *first.material, view);
+            SetBlend(first.material);
+            bound = first.material;
+        }
+        gl::BindVertexArray(first.mesh->vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        GpuMeshes::PointInstances(first.instance);
+        gl::DrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                  static_cast<int>(j - i));
+        ++stats_.drawCalls;
+        stats_.instances += static_cast<int>(j - i);
+        i = j;
+    }
+}
+
+void Renderer::DrawOutlines(const FrameView& view) {
+    // The inverted hull: back faces pushed out along the normals, in the outline colour.
+    ShaderProgram& outline = Program("outline");
+    bool any = false;
+    for (auto* list : {&opaque_, &transparent_})
+        for (const Item& item : *list) {
+            if (!item.highlight) continue;
+            if (!any) {
+                outline.Use();
+                outline.Set("u_viewProj", view.viewProj);
+                gl::Enable(GL_CULL_FACE);
+                gl::CullFace(GL_FRONT);
+                gl::Disable(GL_BLEND);
+                gl::DepthMask(GL_TRUE);
+                any = true;
+            }
+            outline.Set("u_extrude", item.highlight->outlineWidth);
+            outline.Set("u_color", item.highlight->outlineColor);
+            gl::BindVertexArray(item.mesh->vao);
+            gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            GpuMeshes::PointInstances(item.instance);
+            gl::DrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                      1);
+            ++stats_.drawCalls;
+        }
+    if (any) gl::CullFace(GL_BACK);
+}
+
+void Renderer::CollectDynamic(World& world, const FrameView& view) {
+    auto vertexCount = [this] {
+        return static_cast<int>(dynamicData_.size() / GpuMeshes::kFloatsPerVertex);
+    };
+
+    int start = vertexCount();
+    for (BlobShadow* s : world.FindObjectsOfType<BlobShadow>()) {
+        Vec3 p = s->GetTransform().Position();
+        Vec3 c{p.x, s->groundHeight + 0.02f, p.z};
+        float r = s->radius;
+        Color k{1, 1, 1, s->opacity};
+        PushQuad(dynamicData_,
+                 {c + Vec3{-r, 0, -r}, c + Vec3{-r, 0, r}, c + Vec3{r, 0, r}, c + Vec3{r, 0, -r}},
+                 {k, k, k, k}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}});
+    }
+    // Shadows first, under everything transparent: the depth sorts them to the front.
+    if (vertexCount() > start)
+        dynamicDraws_.push_back({shadowMaterial_.get(), start, vertexCount() - start, 1e9f});
+
+    for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
+        const Material* m = line->DrawnMaterial();
+        std::vector<Vec3> points = line->WorldPositions();
+        if (!line->Enabled() || !m || points.size() < 2) continue;
+        float total = 0;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            total += Vec3::Distance(points[i - 1], points[i]);
+        if (total <= 0) continue;
+        start = vertexCount();
+        float along = 0;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const Vec3 &a = points[i - 1], &b = points[i];
+            float len = Vec3::Distance(a, b);
+            Vec3 side = Vec3::Cross(b - a, view.cameraPos - a).Normalized();
+            float t0 = along / total, t1 = (along + len) / total;
+            Vec3 sa = side * (Mathf::Lerp(line->startWidth, line->endWidth, t0) / 2);
+            Vec3 sb = side * (Mathf::Lerp(line->startWidth, line->endWidth, t1) / 2);
+            Color ca = Color::Lerp(line->startColor, line->endColor, t0);
+            Color cb = Color::Lerp(line->startColor, line->endColor, t1);
+            PushQuad(dynamicData_, {a - sa, a + sa, b + sb, b - sb}, {ca, ca, cb, cb},
+                     {Vec2{t0, 0}, Vec2{t0, 1}, Vec2{t1, 1}, Vec2{t1, 0}});
+            along += len;
+        }
+        dynamicDraws_.push_back(
+            {m, start, vertexCount() - start, Vec3::Distance(view.cameraPos, points[0])});
+    }
+
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        if (ps->Particles().empty()) continue;
+        const Material* m = ps->GetMaterialForDrawing();
+        if (!m) m = ps->additive ? particleAdditive_.get() : particleAlpha_.get();
+        start = vertexCount();
+        for (const auto& p : ps->Particles()) {
+            float h = ps->SizeAt(p) / 2;
+            Color c = ps->ColorAt(p);
+            Vec3 r = view.cameraRight * h, u = view.cameraUp * h;
+            PushQuad(
+                dynamicData_,
+                {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u},
+                {c, c, c, c}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}});
+        }
+        dynamicDraws_.push_back({m, start, vertexCount() - start,
+                                 Vec3::Distance(view.cameraPos, ps->GetTransform().Position())});
+    }
+    std::stable_sort(dynamicDraws_.begin(), dynamicDraws_.end(),
+                     [](const DynamicDraw& a, const DynamicDraw& b) { return a.depth > b.depth; });
+}
+
+void Renderer::DrawDynamic(const FrameView& view) {
+    if (dynamicDraws_.empty()) return;
+    gl::BindVertexArray(dynamicVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    GpuMeshes::PointInstances(0);
+    for (const DynamicDraw& d : dynamicDraws_) {
+        ApplyMaterial(Program(d.material->shader), *d.material, view);
+        SetBlend(d.material);
+        gl::Disable(GL_CULL_FACE);
+        gl::DrawArrays(GL_TRIANGLES, d.first, d.count);
+        ++stats_.drawCalls;
+    }
+}
+
+}  // namespace platform

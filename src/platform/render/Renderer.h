@@ -1,0 +1,87 @@
+// Draws a world with its main camera into the bound framebuffer: the sky, opaque meshes batched
+// by material and mesh into instanced draws, outlines of highlighted objects, blob shadows, then
+// transparent meshes, lines and particles from back to front. Needs a current GL context.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/render/GpuMeshes.h"
+#include "platform/render/GpuTextures.h"
+#include "platform/render/ShaderProgram.h"
+
+namespace platform {
+
+class Camera;
+class Material;
+
+class Renderer {
+  public:
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;  // meshes drawn, counted once per material slot
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Whether every built-in shader compiled.
+    bool Valid() const { return valid_; }
+    // width x height: the framebuffer's size in pixels. The same as Prepare, then Submit.
+    void Draw(World& world, int width, int height);
+    // Gathers what the frame shows, sorted and batched (uploading meshes that changed).
+    void Prepare(World& world);
+    // Issues the GL calls for the frame last prepared.
+    void Submit(int width, int height);
+    const Stats& LastFrame() const { return stats_; }
+
+  private:
+    struct Item;
+    // What every draw of the frame shares.
+    struct FrameView {
+        Mat4 viewProj;
+        Vec3 cameraPos;
+        Vec3 cameraRight;
+        Vec3 cameraUp;
+        Vec3 lightDir;
+        Color lightColor;
+        Color ambient;
+        Color horizon;  // also the fog's colour
+        Color zenith;
+        float time = 0;
+    };
+    ShaderProgram& Program(const std::string& shader);
+    void Collect(World& world, const FrameView& view);
+    void CollectDynamic(World& world, const FrameView& view);
+    void DrawSky(const FrameView& view);
+    void DrawItems(std::vector<Item>& items, const FrameView& view);
+    void DrawOutlines(const FrameView& view);
+    void DrawDynamic(const FrameView& view);
+    void ApplyMaterial(ShaderProgram& program, const Material& material, const FrameView& view);
+    void SetBlend(const Material* material);
+
+    bool valid_ = true;
+    std::unordered_map<std::string, std::unique_ptr<ShaderProgram>> programs_;
+    unsigned instanceBuffer_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned dynamicVao_ = 0;
+    unsigned dynamicVbo_ = 0;
+    GpuMeshes meshes_;
+    GpuTextures textures_;
+    std::vector<Item> opaque_;
+    std::vector<Item> transparent_;
+    std::vector<float> instanceData_;
+    std::vector<float> dynamicData_;
+    struct DynamicDraw;
+    std::vector<DynamicDraw> dynamicDraws_;
+    std::shared_ptr<const Material> particleAdditive_, particleAlpha_, shadowMaterial_;
+    Stats stats_;
+    FrameView view_;
+    bool hasView_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include "platform/io/Log.h"
+#include "platform/render/GL.h"
+
+namespace platform {
+
+std::unique_ptr<Window> Window::Open(const Config& config) {
+    // Without a display the offscreen driver gives GL through EGL; an explicit choice wins.
+    if (!config.visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    std::unique_ptr<Window> w(new Window);
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+    if (!w->window_) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        Log::Error(std::string("Cannot create an OpenGL context: ") + SDL_GetError());
+        return nullptr;
+    }
+    gl::SetEs(config.gles);
+    if (!gl::Load()) return nullptr;
+    // Vertical sync where the driver offers it; a refusal is harmless.
+    if (config.visible) SDL_GL_SetSwapInterval(1);
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::DrawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Window::DrawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+float Window::PixelsPerPoint() const {
+    int points = 0, h = 0;
+    SDL_GetWindowSize(window_, &points, &h);
+    return points > 0 ? float(DrawableWidth()) / float(points) : 1.0f;
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// The SDL window and its OpenGL context: a visible, resizable, high-DPI aware window for play,
+// or a hidden one on SDL's offscreen driver for runs without a display. OpenGL 3.3 core by
+// default, OpenGL ES 3.0 on request.
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+class Window {
+  public:
+    struct Config {
+        std::string title = "speedgame";
+        int width = 720;  // in window points
+        int height = 1280;
+        bool gles = false;
+        bool visible = true;  // false: hidden, on the offscreen driver unless one is chosen
+    };
+
+    // nullptr (with a log line saying why) when no window or context can be made.
+    static std::unique_ptr<Window> Open(const Config& config);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The size in pixels that GL draws to (larger than the window on high-DPI screens).
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    // Window points per drawable pixel, for turning pointer positions into pixels.
+    float PixelsPerPoint() const;
+    void Swap();
+    SDL_Window* Handle() const { return window_; }
+
+  private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// Sound sources keep their own state and timing on the game's unscaled clock, whichever backend
+// is heard; play and stop go into the trace; clips of any WAV format load as 44.1 kHz stereo.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/content/AssetStore.h"
+#include "platform/io/Trace.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+
+namespace {
+class AudioSourceTest : public ::testing::Test {
+  protected:
+    TestWorld w;
+    std::ostringstream trace;
+    AudioSource* source = nullptr;
+
+    AudioSourceTest() {
+        source = w.Create("Horn").AddComponent<AudioSource>();
+        source->SetClip(AudioClip::Silence("horn", 1.0f));
+        Trace::Attach(&trace);
+    }
+    ~AudioSourceTest() override { Trace::Attach(nullptr); }
+    void Seconds(float s) { w.Step(static_cast<int>(s * 50 + 0.5f), 0.02f); }
+};
+}  // namespace
+
+TEST_F(AudioSourceTest, AClipPlaysForItsLengthOnUnscaledTime) {
+    w.world.GetTime().timeScale = 0.25f;  // slow motion does not stretch sounds
+    source->Play();
+    Seconds(0.9f);
+    EXPECT_TRUE(source->IsPlaying());
+    Seconds(0.2f);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, ALoopingSourceStartsItsClipAgainUntilTheLoopIsCleared) {
+    source->Play();
+    source->SetLoop(true);
+    Seconds(2.5f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 0.5f, 0.03f);
+    source->SetLoop(false);  // plays to the end of this pass, then ends
+    Seconds(0.4f);
+    EXPECT_TRUE(source->IsPlaying());
+    Seconds(0.2f);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayAndStopAreTracedAndStoppingASilentSourceIsNot) {
+    source->Stop();
+    source->Play();
+    source->Play();  // a restart is a start
+    source->Stop();
+    source->Stop();
+    EXPECT_NE(trace.str().find("\"ev\":\"sound\",\"name\":\"Horn\""), std::string::npos);
+    std::istringstream lines(trace.str());
+    std::vector<std::string> ops;
+    for (std::string line; std::getline(lines, line);)
+        ops.push_back(line.substr(line.rfind("\"op\":")));
+    EXPECT_EQ(ops, (std::vector<std::string>{"\"op\":\"play\"}", "\"op\":\"play\"}",
+                                             "\"op\":\"stop\"}"}));
+}
+
+TEST_F(AudioSourceTest, DeactivatingTheObjectStopsTheSound) {
+    source->Play();
+    source->Owner().SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST(AudioClipTest, AnyWavFormatLoadsAsStereoAtTheGameRateWithItsLength) {
+    TempDir dir;
+    // Half a second of 8-bit mono at 22050 Hz.
+    const std::uint32_t rate = 22050, frames = rate / 2;
+    std::ofstream out(dir.File("beep.wav"), std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + frames);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    out.write("data", 4);
+    u32(frames);
+    for (std::uint32_t i = 0; i < frames; ++i) out.put(static_cast<char>(i % 2 ? 200 : 56));
+    out.close();
+    AssetStore store(dir.Path().string());
+    auto clip = store.Get<AudioClip>("beep");
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+    EXPECT_EQ(clip->samples.size() % 2, 0u);
+    EXPECT_THROW(store.Get<AudioClip>("missing"), ContentError);
+}

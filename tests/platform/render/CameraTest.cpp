@@ -1,0 +1,68 @@
+// The camera's conversions between the world, view points and screen pixels, in the
+// left-handed world: a camera with yaw 0 looks along +Z and sees +X on its right.
+#include <gtest/gtest.h>
+
+#include "platform/core/Screen.h"
+#include "platform/math/MathAssertions.h"
+#include "platform/render/Camera.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+
+namespace {
+class CameraTest : public ::testing::Test {
+  protected:
+    TestWorld w;
+    Camera* camera = nullptr;
+    CameraTest() {
+        Screen::SetSize(720, 1280);
+        SceneObject& o = w.Create("Eye");
+        o.GetTransform().SetPosition({1, 10, -4});
+        o.GetTransform().SetEulerAngles({30, 20, 0});  // looking down and to the right
+        camera = o.AddComponent<Camera>();
+    }
+};
+}  // namespace
+
+TEST_F(CameraTest, TheCentreRayRunsAlongTheForwardAxisFromTheNearPlane) {
+    Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0});
+    Vec3 forward = camera->GetTransform().Forward();
+    EXPECT_TRUE(Near(ray.direction, forward, 1e-5f));
+    EXPECT_TRUE(Near(ray.origin,
+                     camera->GetTransform().Position() + forward * camera->nearClipPlane, 1e-4f));
+}
+
+TEST_F(CameraTest, ScreenToWorldAndBackGiveTheSamePixelAndDistance) {
+    for (Vec3 p : {Vec3{0, 0, 5}, Vec3{720, 1280, 2}, Vec3{100, 900, 30}, Vec3{360, 640, 10}}) {
+        Vec3 world = camera->ScreenToWorldPoint(p);
+        EXPECT_TRUE(Near(camera->WorldToScreenPoint(world), p, 1e-2f));
+        // The ray through the pixel passes through the point.
+        Ray ray = camera->ScreenPointToRay(p);
+        EXPECT_NEAR(Vec3::Cross(ray.direction, world - ray.origin).Length(), 0, 1e-3f);
+    }
+}
+
+TEST(CameraAxes, ThingsToTheRightAndAboveLandRightAndHighOnTheScreen) {
+    TestWorld w;
+    Screen::SetSize(720, 1280);
+    auto* camera = w.Create("Eye").AddComponent<Camera>();
+    Vec3 right = camera->WorldToScreenPoint({1, 0, 5});
+    Vec3 up = camera->WorldToScreenPoint({0, 1, 5});
+    EXPECT_GT(right.x, 360);
+    EXPECT_NEAR(right.y, 640, 1e-3f);
+    EXPECT_GT(up.y, 640);
+    EXPECT_NEAR(right.z, 5, 1e-5f);
+}
+
+TEST(CameraMain, TheTaggedCameraWinsOverOneMadeEarlier) {
+    TestWorld w;
+    EXPECT_EQ(Camera::Main(), nullptr);
+    auto* first = w.Create("Menu").AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), first);
+    SceneObject& player = w.Create("Player");
+    player.SetTag("MainCamera");
+    auto* tagged = player.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), tagged);
+    player.SetActive(false);
+    EXPECT_EQ(Camera::Main(), first);
+}

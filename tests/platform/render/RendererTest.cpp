@@ -1,0 +1,153 @@
+// A small known scene drawn offscreen, checked at chosen pixels: placement and handedness,
+// materials and their colour, blending, the highlight's outline, lines and particles.
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Highlight.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OffscreenGL.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+
+namespace {
+std::shared_ptr<const Material> Flat(const Color& color, BlendMode blend = BlendMode::Opaque) {
+    auto m = std::make_shared<Material>();
+    m->shader = "unlit";
+    m->color = color;
+    m->blend = blend;
+    return m;
+}
+
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+class RendererTest : public OffscreenGL {
+  protected:
+    TestWorld w;
+    Renderer renderer;
+    Camera* camera = nullptr;
+
+    RendererTest() {
+        SceneObject& eye = w.Create("Eye");
+        eye.SetTag("MainCamera");
+        eye.GetTransform().SetPosition({0, 0, -5});
+        camera = eye.AddComponent<Camera>();
+        camera->backgroundColor = camera->skyColor = Color{0.5f, 0.5f, 0.5f, 1};
+    }
+
+    SceneObject& Box(const std::string& name, const Vec3& at, std::shared_ptr<const Material> m) {
+        SceneObject& o = w.Create(name);
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<MeshFilter>()->primitive = "box";
+        o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
+        return o;
+    }
+
+    void Draw(int size = 64) {
+        Begin(size, size);
+        renderer.Draw(w.world, size, size);
+        End();
+    }
+};
+}  // namespace
+
+TEST_F(RendererTest, AllShadersBuild) { EXPECT_TRUE(renderer.Valid()); }
+
+TEST_F(RendererTest, ObjectsAppearWhereTheCameraSeesThemWithXToTheRightAndYUp) {
+    // Looking along +Z from z = -5: +X is on the right of the picture, +Y at its top.
+    Box("Right", {1.5f, 0, 0}, Flat(kRed));
+    Box("Left", {-1.5f, 0, 0}, Flat(kGreen));
+    Box("Top", {0, 1.5f, 0}, Flat(kBlue));
+    Draw();
+    EXPECT_TRUE(At(50, 32).Near(kRed)) << At(50, 32);
+    EXPECT_TRUE(At(14, 32).Near(kGreen)) << At(14, 32);
+    EXPECT_TRUE(At(32, 50).Near(kBlue)) << At(32, 50);
+    EXPECT_TRUE(At(32, 14).Near({0.5f, 0.5f, 0.5f, 1})) << "nothing below the centre: sky";
+    EXPECT_TRUE(At(1, 62).Near({0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(RendererTest, TheNearerObjectHidesTheFartherOneWhateverTheOrder) {
+    Box("Far", {0, 0, 3}, Flat(kGreen));
+    Box("Near", {0, 0, 0}, Flat(kRed));
+    Draw();
+    EXPECT_TRUE(At(32, 32).Near(kRed)) << At(32, 32);
+}
+
+TEST_F(RendererTest, APrivateMaterialChangesOnlyItsOwnObject) {
+    auto shared = Flat(kRed);
+    SceneObject& a = Box("A", {-1.5f, 0, 0}, shared);
+    Box("B", {1.5f, 0, 0}, shared);
+    a.GetComponent<MeshRenderer>()->GetMaterial()->color = kBlue;
+    Draw();
+    EXPECT_TRUE(At(14, 32).Near(kBlue)) << At(14, 32);
+    EXPECT_TRUE(At(50, 32).Near(kRed)) << At(50, 32);
+}
+
+TEST_F(RendererTest, HalfTransparentBlendsOverWhatIsBehind) {
+    Box("Behind", {0, 0, 2}, Flat(kRed));
+    Box("Glass", {0, 0, 0}, Flat({0, 0, 1, 0.5f}, BlendMode::Alpha));
+    Draw();
+    EXPECT_TRUE(At(32, 32).Near({0.5f, 0, 0.5f, 1}, 16)) << At(32, 32);
+}
+
+TEST_F(RendererTest, AHighlightedObjectGetsAnOutlineOnlyWhileItIsOn) {
+    SceneObject& box = Box("Agent", {0, 0, 0}, Flat(kRed));
+    auto* highlight = box.AddComponent<Highlight>();
+    highlight->outlineColor = kGreen;
+    highlight->outlineWidth = 0.25f;
+    // Just outside the box's right edge: the unit box spans pixels 26 to 38 at this distance,
+    // its outline reaches 41.
+    Draw();
+    Pixel off = At(40, 32);
+    highlight->SetOn(true);
+    Draw();
+    Pixel on = At(40, 32);
+    EXPECT_TRUE(off.Near({0.5f, 0.5f, 0.5f, 1})) << off;
+    EXPECT_TRUE(on.Near(kGreen)) << on;
+}
+
+TEST_F(RendererTest, ALineIsDrawnBetweenItsTwoPointsOnly) {
+    SceneObject& o = w.Create("Beam");
+    auto* line = o.AddComponent<LineRenderer>();
+    line->SetPositionCount(2);
+    line->SetPosition(0, {-3, 0, 0});
+    line->SetPosition(1, {0, 0, 0});
+    line->startWidth = line->endWidth = 0.4f;
+    line->SetSharedMaterial(Flat(kRed));
+    Draw();
+    EXPECT_TRUE(At(20, 32).Near(kRed)) << At(20, 32);
+    EXPECT_TRUE(At(48, 32).Near({0.5f, 0.5f, 0.5f, 1})) << "past the end point" << At(48, 32);
+    line->SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(At(20, 32).Near({0.5f, 0.5f, 0.5f, 1})) << "a disabled line is not drawn";
+}
+
+TEST_F(RendererTest, PlayingParticlesAreDrawnAtTheEmitter) {
+    SceneObject& o = w.Create("Sparks");
+    auto* ps = o.AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->startSize = ps->endSize = 1.5f;
+    ps->startColor = ps->endColor = kGreen;
+    ps->burstCount = 5;
+    ps->additive = false;
+    ps->Play();
+    Draw();
+    EXPECT_GT(At(32, 32).g, 200) << At(32, 32);
+    EXPECT_LT(At(32, 32).r, 160) << At(32, 32);
+}
+
+TEST_F(RendererTest, SameMeshAndMaterialAreDrawnTogether) {
+    auto red = Flat(kRed), green = Flat(kGreen);
+    for (int i = 0; i < 10; ++i)
+        Box("R" + std::to_string(i), {float(i % 5) - 2, float(i / 5), 4}, red);
+    for (int i = 0; i < 10; ++i)
+        Box("G" + std::to_string(i), {float(i % 5) - 2, float(i / 5) - 2, 4}, green);
+    Draw();
+    // The sky, then one instanced draw per material.
+    EXPECT_EQ(renderer.LastFrame().drawCalls, 3);
+    EXPECT_EQ(renderer.LastFrame().instances, 20);
+}
