@@ -2,14 +2,21 @@
 
 #include <cmath>
 
+#include "aiming/ContentRequirement.h"
 #include "aiming/SpeedMaster.h"
 #include "flow/GameManager.h"
 #include "flow/LevelSetup.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 using platform::Vec3;
 
 namespace {
+// Speed agents' aim colliders are on layer 8.
+constexpr float kAimLength = 100;
+constexpr int kAimLayerMask = 1 << 8;
+
 // An angle brought into (-180, 180].
 float Signed(float angle) {
     while (angle > 180) angle -= 360;
@@ -30,15 +37,27 @@ void SetAllActive(std::vector<platform::Ref<platform::SceneObject>>& objects, bo
 
 void Player::Bind(platform::FieldBinder& b) {
     b.Field("movespeed", movespeed);
-    b.Field("anim", anim);
+    b.Field("laserGun", laserGun);
+    b.Field("smr", smr);
+    b.Field("matHand", matHand);
+    b.Field("matNone", matNone);
+    b.Field("matSlowdown", matSlowdown);
+    b.Field("matSpeedup", matSpeedup);
     b.Field("glowSlowdownObjs", glowSlowdownObjs);
     b.Field("glowSpeedupObjs", glowSpeedupObjs);
+    b.Field("anim", anim);
     b.Field("endParticles", endParticles);
+}
+
+void Player::OnContentLoaded() {
+    if (!GetComponent<platform::Camera>())
+        ThrowMissingContent(*this, "Player.cam", "the player needs a Camera on its own object");
 }
 
 void Player::Awake() {
     GetXYRotation();
     rotZ = GetTransform().EulerAngles().z;
+    cam = GetComponent<platform::Camera>();
 }
 
 Player* Player::Instance() {
@@ -111,6 +130,8 @@ void Player::ShowSlowdownBeam() { ShowBeam(Beam::SlowDown); }
 
 void Player::ShowBeam(Beam shown) {
     if (platform::Animator* a = anim.Get()) a->Play("Cast");
+    if (LaserGun* gun = laserGun.Get()) shown == Beam::SpeedUp ? gun->SpeedUp() : gun->SlowDown();
+    SetHandMaterial(shown == Beam::SpeedUp ? matSpeedup : matSlowdown);
     SetAllActive(glowSpeedupObjs, shown == Beam::SpeedUp);
     SetAllActive(glowSlowdownObjs, shown == Beam::SlowDown);
     beam = shown;
@@ -119,10 +140,18 @@ void Player::ShowBeam(Beam shown) {
 void Player::HideBeam() {
     if (beam == Beam::None) return;
     if (platform::Animator* a = anim.Get()) a->Play("Idle");
+    SetHandMaterial(matNone);
     SetAllActive(glowSpeedupObjs, false);
     SetAllActive(glowSlowdownObjs, false);
     GetXYRotation();
+    if (LaserGun* gun = laserGun.Get()) gun->Release();
     beam = Beam::None;
+}
+
+// A new two-entry list each time: the hand's own material, then the beam's.
+void Player::SetHandMaterial(const MaterialAsset& second) {
+    if (platform::MeshRenderer* hand = smr.Get())
+        hand->SetSharedMaterials({matHand.asset, second.asset});
 }
 
 void Player::ToggleVictoryParticle(bool toggle) {
@@ -131,7 +160,10 @@ void Player::ToggleVictoryParticle(bool toggle) {
 }
 
 SpeedAgent* Player::GetTargetSpeedAgent() const {
-    // The aim ray needs the camera and the physics layer; until they are wired in, nothing
-    // is under the centre of the view.
-    return nullptr;
+    if (!Aiming()) return nullptr;
+    // The camera sits on the player's own node: the centre of its view is its forward axis.
+    const platform::Transform& eye = GetTransform();
+    auto hit = platform::Physics::Raycast(eye.Position(), eye.Forward(), kAimLength, kAimLayerMask);
+    if (!hit || !hit->collider) return nullptr;
+    return hit->collider->Owner().GetComponent<SpeedAgent>();  // parents are not searched
 }

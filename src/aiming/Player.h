@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "aiming/LaserGun.h"
 #include "flow/SpeedAgent.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/World.h"
 #include "platform/math/Vec2.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 class Player : public platform::Behaviour {
@@ -17,6 +20,8 @@ public:
     enum class Beam : std::int32_t { None = 0, SlowDown = 1, SpeedUp = 2 };
 
     void Bind(platform::FieldBinder& b) override;
+    // The player's object carries the camera that the level is seen through.
+    void OnContentLoaded() override;
     void Awake() override;
     void LateUpdate() override;
 
@@ -38,6 +43,7 @@ public:
     float CurrentRotX() const { return currentRotX; }
     float CurrentRotY() const { return currentRotY; }
     Beam ShownBeam() const { return beam; }
+    platform::Camera* Cam() const { return cam.Get(); }
     SpeedAgent* FocusAgent() const { return focusAgent.Get(); }
     SpeedAgent* SoftLockedTarget() const { return softLockedTarget.Get(); }
 
@@ -45,20 +51,30 @@ public:
     static float GetAngle(float a0, float a1);
 
 private:
+    using MaterialAsset = platform::AssetRef<platform::Material>;
+
     SpeedAgent* GetTargetSpeedAgent() const;
     void RotateToTargetDirection(const platform::Vec3& destination);
     void RotateToTargetDirection(const platform::Vec3& destination, float angularSpeed);
     void ShowBeam(Beam shown);
+    void SetHandMaterial(const MaterialAsset& second);
     float Dt() const { return GetWorld().GetTime().deltaTime; }
 
     float movespeed = 60;
-    platform::Ref<platform::Animator> anim;
+    platform::Ref<LaserGun> laserGun;
+    platform::Ref<platform::MeshRenderer> smr;  // the hand, drawn with two materials
+    MaterialAsset matHand;
+    MaterialAsset matNone;
+    MaterialAsset matSlowdown;
+    MaterialAsset matSpeedup;
     std::vector<platform::Ref<platform::SceneObject>> glowSlowdownObjs;
     std::vector<platform::Ref<platform::SceneObject>> glowSpeedupObjs;
+    platform::Ref<platform::Animator> anim;
     std::vector<platform::Ref<platform::ParticleSystem>> endParticles;
     float currentRotX = 0;
     float currentRotY = 0;
     float rotZ = 0;
+    platform::Ref<platform::Camera> cam;
     Beam beam = Beam::None;
     platform::Ref<SpeedAgent> focusAgent;
     platform::Ref<SpeedAgent> softLockedTarget;

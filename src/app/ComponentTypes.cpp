@@ -1,6 +1,9 @@
 #include "app/ComponentTypes.h"
 
+#include "aiming/AimingRange.h"
 #include "aiming/Joystick.h"
+#include "aiming/LaserBeam.h"
+#include "aiming/LaserGun.h"
 #include "aiming/Player.h"
 #include "aiming/SpeedButton.h"
 #include "aiming/SpeedMaster.h"
@@ -9,10 +12,12 @@
 #include "flow/LevelManager.h"
 #include "flow/LevelSetup.h"
 #include "flow/SpeedAgent.h"
+#include "levels/oldman/LevelSetupOldMan.h"
 #include "fx/PoolObject.h"
 #include "fx/PoolParticle.h"
 #include "fx/RagdollHumanoid.h"
 #include "fx/Controller.h"
+#include "fx/FigureColors.h"
 #include "fx/SoundManager.h"
 #include "fx/VertexColorToonLight.h"
 #include "platform/audio/AudioSource.h"
@@ -73,6 +78,14 @@ void RegisterComponentTypes() {
     r.Add<Player>("Player");
     r.Add<SpeedMaster>("SpeedMaster");
     r.Add<SpeedButton>("SpeedButton");
+    r.Add<LaserGun>("LaserGun");
+    r.Add<LaserBeam>("LaserBeam");
+    r.Add<AimingRange>("AimingRange");
+    // The old man level.
+    r.Add<LevelSetupOldMan::LevelSetupOldMan>("LevelSetupOldMan");
+    r.Add<LevelSetupOldMan::SpeedAgentOldMan>("SpeedAgentOldMan");
+    r.Add<LevelSetupOldMan::PassingVehicle>("PassingVehicle");
+    r.Add<LevelSetupOldMan::Extra>("Extra");
     // Interface.
     r.Add<Popup>("Popup");
     r.Add<HandIcon>("HandIcon");
@@ -82,6 +95,7 @@ void RegisterComponentTypes() {
     r.Add<PopupSquidGameSaveHim>("PopupSquidGameSaveHim");
     // Effects and progress.
     r.Add<SoundManager>("SoundManager");
+    r.Add<FigureColors>("FigureColors");
     r.Add<PlayerDataManager>("PlayerDataManager");
     // Physics, animation, pool, ragdolls, trail.
     r.Add<platform::Collider>("Collider");

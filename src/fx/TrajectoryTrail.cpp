@@ -53,6 +53,7 @@ void TrajectoryTrail::Bind(platform::FieldBinder& b) {
     b.Field("emit", emit);
     b.Field("material", material);
     b.Field("distance", distance);
+    b.Field("colors", colors);
     b.Field("sizes", sizes);
     b.Field("minVertexDistance", minVertexDistance);
     b.Field("autoDestruct", autoDestruct);

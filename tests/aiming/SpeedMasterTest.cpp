@@ -32,13 +32,13 @@ TEST_F(SpeedMasterTest, HoldingSetsTheLevelFactorAndReleaseSetsExactlyOne) {
     EXPECT_FLOAT_EQ(Agent(0).Speed(), 2.5f);
     EXPECT_FLOAT_EQ(Alpha("Fast"), 1);
     EXPECT_EQ(ThePlayer().ShownBeam(), Player::Beam::SpeedUp);
-    EXPECT_TRUE(Find("World/Level/Player/GlowFast").ActiveSelf());
+    EXPECT_TRUE(Find(std::string(kHand) + "/LaserGun/GlowFast").ActiveSelf());
     Master().ReleaseTarget();
     EXPECT_FALSE(Master().TargetLocked());
     EXPECT_FLOAT_EQ(Agent(0).Speed(), 1);
     EXPECT_FLOAT_EQ(Alpha("Fast"), 0.6f);
     EXPECT_EQ(ThePlayer().ShownBeam(), Player::Beam::None);
-    EXPECT_FALSE(Find("World/Level/Player/GlowFast").ActiveSelf());
+    EXPECT_FALSE(Find(std::string(kHand) + "/LaserGun/GlowFast").ActiveSelf());
 }
 
 TEST_F(SpeedMasterTest, SlowDownWhileSpeedUpIsHeldSwitchesTheSameAgentAndTheBeam) {

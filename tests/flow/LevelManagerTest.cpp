@@ -55,7 +55,8 @@ TEST(LevelManager, InitLevelDestroysEverythingUnderTheWorldNodeAtTheEndOfTheFram
 TEST(LevelManager, AnEmptyTemplateListLogsAndTheGameKeepsRunning) {
     TempDir dir;
     LogCapture log;
-    Game game({SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, 1, 1});
+    Game game({std::string(SPEEDGAME_TEST_DIR) + "/fixtures/empty:" + SPEEDGAME_CONTENT_DIR,
+               dir.Path().string(), 720, 1280, false, 1, 1});
     EXPECT_TRUE(log.Contains("the list of level templates is empty"));
     EXPECT_EQ(LevelManager::Instance()->GetLevelSetup(), nullptr);
     game.SetInputFeed([] { platform::Input::PressPointer({10, 10}); });

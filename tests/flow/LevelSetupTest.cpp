@@ -23,7 +23,7 @@ protected:
         ComponentRegistry::Global().Add<TurningLevel>("TurningLevel");
         SceneObject& root = Build(R"({ "name": "Level",
             "components": [ { "type": "TurningLevel", "player": { "ref": "Player" }, "playerRotationSpeed": 30 } ],
-            "children": [ { "name": "Player", "components": [ { "type": "Player" } ] } ] })");
+            "children": [ { "name": "Player", "components": [ { "type": "Player" }, { "type": "Camera" } ] } ] })");
         level = root.GetComponent<TurningLevel>();
         player = root.GetTransform().Find("Player")->Owner().GetComponent<Player>();
     }

@@ -214,7 +214,7 @@ TEST_F(ContentRagdoll, TakesTheWalkingPoseAndTumblesForwardWhenThrown) {
 
     float startY = Part("Ragdoll/Hips").GetTransform().Position().y;
     float centerY = Part("Ragdoll/Hips/Spine/Chest").GetTransform().Position().y;
-    ragdoll->AddForceWithTorqueX({0, 700, 0}, 300, centerY);
+    ragdoll->AddForceWithTorqueX({0, 210, 0}, 90, centerY);
     Steps(3);
     EXPECT_GT(Body("Spine/Chest").AngularVelocity().x, 0.5f) << "the top goes forward";
     Steps(20);
@@ -230,7 +230,7 @@ TEST_F(ContentRagdoll, TorqueZSpinsAboutWorldZ) {
     auto* ragdoll = character->GetComponent<RagdollHumanoid>();
     ragdoll->SwitchToRagdoll();
     float centerY = Part("Ragdoll/Hips").GetTransform().Position().y;
-    ragdoll->AddForceWithTorqueZ({350, 700, 0}, 2100, centerY);
+    ragdoll->AddForceWithTorqueZ({105, 210, 0}, 630, centerY);
     Steps(3);
     // Above the centre pushed right: the top turns towards +X, a negative turn about Z.
     EXPECT_LT(Body("Spine/Chest").AngularVelocity().z, -0.5f);

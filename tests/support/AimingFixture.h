@@ -1,5 +1,6 @@
-// A small scene with the managers, the speed buttons, the joystick and a level of two agents,
-// stepped by hand with scripted pointer input.
+// A small scene with the managers, the speed buttons, the joystick and a level with the player
+// figure and two agents on the aim layer, stepped by hand with scripted pointer input and with
+// physics in fixed steps.
 #pragma once
 #include <functional>
 
@@ -10,12 +11,15 @@
 #include "flow/LevelManager.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataDir.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "progress/PlayerDataManager.h"
 #include "support/ContentFixture.h"
 
 class AimingFixture : public ContentFixture {
 public:
-    AimingFixture() : store_(std::string(SPEEDGAME_TEST_DIR) + "/fixtures/aiming") {
+    AimingFixture()
+        : store_(std::string(SPEEDGAME_TEST_DIR) + "/fixtures/aiming:" + SPEEDGAME_CONTENT_DIR) {
+        w.loop.fixedStep.push_back([this](float dt) { physics_.Step(dt); });
         platform::Input::Reset();
         PlayerDataManager::Forget();
         platform::DataDir::Set(dir.File("data"));
@@ -33,6 +37,10 @@ public:
                 return root->GetTransform().Find(path.substr(root->Name().size() + 1))->Owner();
         throw std::runtime_error("no object " + path);
     }
+    // Where the player figure holds the gun.
+    static constexpr const char* kHand =
+        "World/Level/Player/Hips/Spine/Chest/UpperArmR/LowerArmR/HandR";
+
     GameManager& Game() { return *GameManager::Instance(); }
     SpeedMaster& Master() { return *SpeedMaster::Instance(); }
     Player& ThePlayer() { return *Player::Instance(); }
@@ -43,5 +51,6 @@ public:
     std::vector<platform::SceneObject*> roots;
 
 private:
+    platform::PhysicsWorld physics_{w.world};
     platform::AssetStore store_;
 };

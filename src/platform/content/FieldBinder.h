@@ -53,6 +53,7 @@ public:
     virtual void Field(const char*, std::vector<int>&) {}
     virtual void Field(const char*, std::vector<std::string>&) {}
     virtual void Field(const char*, std::vector<Vec3>&) {}
+    virtual void Field(const char*, std::vector<Color>&) {}
     virtual void Field(const char*, std::vector<BoundOperation>&) {}
     virtual void Op(const char*, const std::function<void()>&) {}
 

@@ -119,6 +119,9 @@ void JsonFieldReader::Field(const char* name, std::vector<std::string>& v) {
 void JsonFieldReader::Field(const char* name, std::vector<Vec3>& v) {
     Read(name, v, [](const json& j) { return ParseList<Vec3>(j, ParseVec3); });
 }
+void JsonFieldReader::Field(const char* name, std::vector<Color>& v) {
+    Read(name, v, [](const json& j) { return ParseList<Color>(j, ParseColor); });
+}
 
 void JsonFieldReader::ResolveRef(const std::string& field, const json& value, RefSlot& slot) {
     if (value.is_null()) {

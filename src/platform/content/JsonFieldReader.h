@@ -37,6 +37,7 @@ public:
     void Field(const char* name, std::vector<int>& v) override;
     void Field(const char* name, std::vector<std::string>& v) override;
     void Field(const char* name, std::vector<Vec3>& v) override;
+    void Field(const char* name, std::vector<Color>& v) override;
     void Field(const char* name, std::vector<BoundOperation>& v) override;
     using FieldBinder::Field;
 

@@ -171,7 +171,7 @@ public:
             JsonFieldReader reader(*record.fields,
                                    {FileOf(*record.fields, "?"), record.path, type, record.holder,
                                     &scope, &store_});
-            record.component->Bind(reader);
+            InFile(record, [&] { record.component->Bind(reader); });
             reader.Finish();
             if (auto it = record.fields->find("enabled"); it != record.fields->end()) {
                 auto* behaviour = dynamic_cast<Behaviour*>(record.component);
@@ -182,7 +182,8 @@ public:
                 behaviour->SetEnabled(it->get<bool>());
             }
         }
-        for (auto& record : components_) record.component->OnContentLoaded();
+        for (auto& record : components_)
+            InFile(record, [&] { record.component->OnContentLoaded(); });
     }
 
     void DiscardAll() {
@@ -193,6 +194,17 @@ public:
     }
 
 private:
+    // A component's own checks know its object and field, not the file it came from.
+    template <class Fn>
+    static void InFile(const ComponentRecord& record, Fn&& fn) {
+        try {
+            fn();
+        } catch (const ContentError& e) {
+            if (!e.File().empty()) throw;
+            throw ContentError(FileOf(*record.fields, "?"), e.ObjectPath(), e.Field(), e.Message());
+        }
+    }
+
     void AddComponent(SceneObject& object, const json& fields, const std::string& file,
                       const std::string& path) {
         const std::string componentFile = FileOf(fields, file);

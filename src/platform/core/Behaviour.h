@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/loop/Routine.h"
 

@@ -10,9 +10,18 @@ namespace platform {
 std::unique_ptr<Window> Window::Open(const Config& config) {
     // Without a display the offscreen driver gives GL through EGL; an explicit choice wins.
     if (!config.visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
-        return nullptr;
+    // Video stays up once started: quitting it unloads Mesa, whose allocations still held then
+    // read as leaks to the sanitizers, and the next window would load it all again.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
+            return nullptr;
+        }
+        // Held for the same reason: SDL unloads GL with the last GL window otherwise.
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            Log::Error(std::string("Cannot load OpenGL: ") + SDL_GetError());
+            return nullptr;
+        }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -44,7 +53,6 @@ std::unique_ptr<Window> Window::Open(const Config& config) {
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 int Window::DrawableWidth() const {

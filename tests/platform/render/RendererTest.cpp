@@ -2,6 +2,7 @@
 // materials and their colour, blending, the highlight's outline, lines and particles.
 #include <gtest/gtest.h>
 
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Highlight.h"
 #include "platform/render/LineRenderer.h"
@@ -124,6 +125,42 @@ TEST_F(RendererTest, ALineIsDrawnBetweenItsTwoPointsOnly) {
     line->SetEnabled(false);
     Draw();
     EXPECT_TRUE(At(20, 32).Near({0.5f, 0.5f, 0.5f, 1})) << "a disabled line is not drawn";
+}
+
+TEST_F(RendererTest, TheLaserMaterialLightsUpItsBeamWithItsTwoTextures) {
+    auto laser = std::make_shared<Material>();
+    laser->shader = "laser";
+    laser->blend = BlendMode::Additive;
+    laser->color = {1, 0.3f, 0.1f, 1};
+    laser->SetTexture("_MainTex", Texture::Generate("beam"));
+    laser->SetTexture("_Noise", Texture::Generate("noise"));
+    laser->SetTextureScale("_MainTex", {3, 1});
+    SceneObject& o = w.Create("Beam");
+    auto* line = o.AddComponent<LineRenderer>();
+    line->SetPositionCount(2);
+    line->SetPosition(0, {-3, 0, 0});
+    line->SetPosition(1, {3, 0, 0});
+    line->startWidth = line->endWidth = 0.6f;
+    line->SetSharedMaterial(laser);
+    Draw();
+    Pixel core = At(32, 32);
+    EXPECT_GT(core.r, 170) << "added onto the grey sky: " << core;
+    EXPECT_LT(core.b, core.r);
+    EXPECT_TRUE(At(32, 50).Near({0.5f, 0.5f, 0.5f, 1})) << "above the beam";
+}
+
+TEST_F(RendererTest, ABlobShadowDarkensTheGroundUnderItsObjectOnly) {
+    camera->GetTransform().SetPosition({0, 6, 0});
+    camera->GetTransform().SetEulerAngles({90, 0, 0});  // straight down
+    SceneObject& ground = w.Create("Ground");
+    ground.AddComponent<MeshFilter>()->primitive = "plane";
+    ground.AddComponent<MeshRenderer>()->SetSharedMaterial(Flat(Color::White()));
+    SceneObject& figure = w.Create("Figure");
+    figure.GetTransform().SetPosition({0, 1, 0});
+    figure.AddComponent<BlobShadow>()->radius = 1;
+    Draw();
+    EXPECT_LT(At(32, 32).r, 200) << At(32, 32);
+    EXPECT_TRUE(At(4, 32).Near(Color::White())) << At(4, 32);
 }
 
 TEST_F(RendererTest, PlayingParticlesAreDrawnAtTheEmitter) {

@@ -1,0 +1,65 @@
+#include "levels/oldman/SpeedAgentOldMan.h"
+
+#include "flow/LevelSetup.h"
+#include "fx/SoundManager.h"
+#include "levels/oldman/Extra.h"
+#include "platform/content/FieldBinder.h"
+#include "platform/core/World.h"
+
+namespace LevelSetupOldMan {
+
+void SpeedAgentOldMan::Bind(platform::FieldBinder& b) {
+    SpeedAgent::Bind(b);
+    b.Field("destinationTransf", destinationTransf);
+    b.Field("movingSpeed", movingSpeed);
+    b.Field("ragdollScript", ragdollScript);
+    b.Field("walkerRagdollTransf", walkerRagdollTransf);
+    b.Field("walkerAnimTransf", walkerAnimTransf);
+    b.Field("ragdollCameraFocusTransf", ragdollCameraFocusTransf);
+}
+
+void SpeedAgentOldMan::StartCrossRoad() { StartRoutine(ICrossRoad()); }
+
+platform::Routine SpeedAgentOldMan::ICrossRoad() {
+    if (platform::Animator* a = anim.Get()) a->Play("Walk");
+    transf = &Owner();
+    platform::Transform& node = GetTransform();
+    const platform::Vec3 p0 = node.Position();
+    platform::Vec3 p1 = p0;
+    if (destinationTransf) {
+        platform::Vec3 d = destinationTransf->GetTransform().Position();
+        p1 = {d.x, p0.y, d.z};
+    }
+    const float T = platform::Vec3::Distance(p0, p1) / movingSpeed;
+    for (float t = 0; t < T; t += GetWorld().GetTime().deltaTime * Speed()) {
+        node.SetPosition(platform::Vec3::Lerp(p0, p1, t / T));
+        co_await platform::NextFrame();
+    }
+    if (LevelSetup* level = LevelSetup::Instance()) level->EndLevel(true);
+}
+
+void SpeedAgentOldMan::Celebrate() {
+    TurnToCamera(Owner());
+    platform::Vec3 p = GetTransform().Position();
+    GetTransform().SetPosition({p.x, 0, p.z});
+    if (platform::SceneObject* walker = walkerAnimTransf.Get()) walker->SetActive(false);
+    if (platform::Animator* a = anim.Get()) a->Play("Celebrate");
+}
+
+void SpeedAgentOldMan::GetHit(platform::SceneObject& vehicleTransf) {
+    SoundManager::PlayOldManDeadSound();
+    SoundManager::PlayHitSound();
+    StopAllRoutines();
+    platform::Vec3 figure = anim ? anim->GetTransform().Position() : GetTransform().Position();
+    float d = platform::Vec3::Distance(figure, vehicleTransf.GetTransform().Position());
+    if (RagdollHumanoid* ragdoll = ragdollScript.Get()) {
+        ragdoll->SwitchToRagdoll();
+        float centerY = BeamTargetTransf() ? BeamTargetTransf()->GetTransform().Position().y : 0;
+        ragdoll->AddForceWithTorqueX({0, d * flySpeed, 0}, d * flyTorque, centerY);
+    }
+    if (platform::SceneObject* walker = walkerRagdollTransf.Get())
+        walker->GetTransform().SetParent(&GetTransform(), true);
+    if (LevelSetup* level = LevelSetup::Instance()) level->EndLevel(false);
+}
+
+}  // namespace LevelSetupOldMan

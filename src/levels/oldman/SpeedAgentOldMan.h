@@ -1,0 +1,34 @@
+// The old man: crosses the road at his speed factor, celebrates on the far side, or is thrown
+// as a ragdoll when a car hits him.
+#pragma once
+#include "flow/SpeedAgent.h"
+#include "fx/RagdollHumanoid.h"
+#include "platform/loop/Routine.h"
+
+namespace LevelSetupOldMan {
+
+class SpeedAgentOldMan : public SpeedAgent {
+public:
+    static constexpr float flySpeed = 200;   // upward force per unit of distance to the car
+    static constexpr float flyTorque = 200;  // spin per unit of distance to the car
+
+    void Bind(platform::FieldBinder& b) override;
+
+    void StartCrossRoad();
+    void Celebrate();
+    void GetHit(platform::SceneObject& vehicleTransf);
+    platform::SceneObject* CameraFocusTransf() const { return ragdollCameraFocusTransf.Get(); }
+
+private:
+    platform::Routine ICrossRoad();
+
+    platform::Ref<platform::SceneObject> destinationTransf;
+    float movingSpeed = 1;
+    platform::Ref<RagdollHumanoid> ragdollScript;
+    platform::Ref<platform::SceneObject> walkerRagdollTransf;
+    platform::Ref<platform::SceneObject> walkerAnimTransf;
+    platform::Ref<platform::SceneObject> ragdollCameraFocusTransf;
+    platform::Ref<platform::SceneObject> transf;
+};
+
+}  // namespace LevelSetupOldMan

@@ -1,0 +1,84 @@
+// The old man level played through the program with its solution scripts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+#include "support/Trace.h"
+
+namespace {
+class OldManScenario : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    TraceLines Play(const std::string& script, double seconds) {
+        std::string trace = dir.File("trace.jsonl");
+        std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + SPEEDGAME_BINARY +
+                              " --headless --seed 11 --data-dir " + dir.File("data") +
+                              " --content " + SPEEDGAME_CONTENT_DIR + " --script " + script +
+                              " --trace " + trace + " --seconds " + std::to_string(seconds) +
+                              " > " + dir.File("out.txt") + " 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+        return ReadTrace(trace);
+    }
+    static std::string Solution(const std::string& name) {
+        return std::string(SPEEDGAME_CONTENT_DIR) + "/solutions/" + name;
+    }
+    static double T(const nlohmann::json& event) { return event["t"].get<double>(); }
+};
+constexpr double kFrame = 1.0 / 60;
+}  // namespace
+
+TEST_F(OldManScenario, DoingNothingLosesAndTheLossPanelOpensThreeSecondsAfterTheHit) {
+    TraceLines trace = Play(Solution("oldman.lose.script"), 12);
+    auto end = Find(trace, "endgame");
+    ASSERT_FALSE(end.is_null());
+    EXPECT_EQ(end["victory"], false);
+    EXPECT_EQ(end["delay"], 3.0);
+    EXPECT_FALSE(Find(trace, "sound", {{"frame", end["frame"]}, {"op", "play"}}).is_null())
+        << "the hit is heard";
+    auto open = Find(trace, "popup", {{"name", "PopupLoss"}, {"op", "open"}});
+    ASSERT_FALSE(open.is_null());
+    EXPECT_NEAR(T(open) - T(end), 3.0, kFrame + 1e-6);
+    // The car sounds are off from half a second before the panel.
+    for (const auto& e : Events(trace, "sound")) {
+        if (e["name"].get<std::string>().rfind("Car", 0) == 0 && e["op"] == "play") {
+            EXPECT_LT(T(e), T(open) - 0.5 + 1e-6) << e.dump();
+        }
+    }
+    EXPECT_TRUE(Find(trace, "save", {{"level", 2}}).is_null());
+}
+
+TEST_F(OldManScenario, SpeedingHimUpWinsSavesLevelTwoAndContinueStartsIt) {
+    TraceLines trace = Play(Solution("oldman.win.script"), 15);
+    auto end = Find(trace, "endgame");
+    ASSERT_FALSE(end.is_null());
+    EXPECT_EQ(end["victory"], true);
+    EXPECT_EQ(end["delay"], 2.0);
+    auto fast = Find(trace, "speed", {{"agent", "OldMan"}, {"speed", 2.5}});
+    ASSERT_FALSE(fast.is_null()) << "the speed-up button was held";
+    auto save = Find(trace, "save", {{"level", 2}});
+    auto open = Find(trace, "popup", {{"name", "PopupVictory"}, {"op", "open"}});
+    ASSERT_FALSE(save.is_null() || open.is_null());
+    EXPECT_NEAR(T(open) - T(end), 2.0, kFrame + 1e-6);
+    EXPECT_EQ(save["frame"], open["frame"]);
+    EXPECT_FALSE(Find(trace, "level", {{"level", 2}, {"template", "levels/oldman"}}).is_null())
+        << "Continue starts the next level (the list cycles)";
+}
+
+TEST_F(OldManScenario, EveryAttemptMeetsTheSameTraffic) {
+    // Lose, retry, and lose again: the hit comes at the same moment of the crossing.
+    std::string script = dir.File("twice.script");
+    std::ofstream(script) << "0.5 tap\n10.0 tap @RetryButton\n10.5 tap\n";
+    TraceLines trace = Play(script, 20);
+    auto phases = Events(trace, "phase");
+    std::vector<double> starts, hits;
+    for (const auto& p : phases)
+        if (p["to"] == "SpeedManipulation") starts.push_back(T(p));
+    for (const auto& e : Events(trace, "endgame")) hits.push_back(T(e));
+    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0] - starts[0], hits[1] - starts[1], kFrame + 1e-6);
+}
