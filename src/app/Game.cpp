@@ -1,11 +1,14 @@
 #include "app/Game.h"
 
+#include <chrono>
 #include <filesystem>
+#include <iostream>
 
 #include "app/ComponentTypes.h"
 #include "app/Presentation.h"
 #include "flow/GameManager.h"
 #include "flow/GlobalData.h"
+#include "platform/content/ContentError.h"
 #include "platform/content/SceneBuilder.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
@@ -59,4 +62,28 @@ std::string Game::DefaultContentDir() {
         if (std::filesystem::exists(installed / "main.scene.json", ec)) return installed.string();
     }
     return SPEEDGAME_SOURCE_CONTENT_DIR;
+}
+
+Game::Config Game::FromOptions(const Options& options) {
+    Config config;
+    config.contentDir = options.contentDir.value_or(DefaultContentDir());
+    config.dataDir = options.dataDir.value_or(platform::DataDir::UserDefault());
+    config.width = options.width;
+    config.height = options.height;
+    config.recording = options.recording;
+    config.level = options.level;
+    config.seed = options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    config.headless = options.headless;
+    config.gles = options.gles;
+    return config;
+}
+
+std::unique_ptr<Game> Game::Start(const Config& config) {
+    try {
+        return std::make_unique<Game>(config);
+    } catch (const platform::ContentError& e) {
+        std::cerr << "speedgame: bad content: " << e.what() << "\n";
+        return nullptr;
+    }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Options.h"
 #include "platform/content/AssetStore.h"
 #include "platform/core/World.h"
 #include "platform/loop/FrameLoop.h"
@@ -54,6 +55,10 @@ public:
 
     // The content directory next to the program when installed, else the source tree's.
     static std::string DefaultContentDir();
+    // The configuration the command line asks for (defaults filled in, the seed from the clock).
+    static Config FromOptions(const Options& options);
+    // The game, or nullptr after telling standard error why the content is bad.
+    static std::unique_ptr<Game> Start(const Config& config);
 
 private:
     platform::World world_;

@@ -1,23 +1,14 @@
 #include "app/HeadlessRunner.h"
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/Game.h"
-#include "platform/content/ContentError.h"
 #include "platform/input/InputScript.h"
-#include "platform/io/DataDir.h"
 #include "platform/io/Log.h"
 #include "platform/io/Trace.h"
-
-namespace {
-std::uint64_t SeedFromClock() {
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-}  // namespace
 
 int RunHeadless(const Options& options) {
     std::optional<platform::InputScript> script;
@@ -57,24 +48,12 @@ int RunHeadless(const Options& options) {
         platform::Trace::Emit("log", {{"level", platform::LogLevelName(level)}, {"msg", message}});
     });
 
-    Game::Config config;
-    config.contentDir = options.contentDir.value_or(Game::DefaultContentDir());
-    config.dataDir = options.dataDir.value_or(platform::DataDir::UserDefault());
-    config.width = options.width;
-    config.height = options.height;
-    config.recording = options.recording;
-    config.level = options.level;
-    config.seed = options.seed.value_or(SeedFromClock());
-    config.gles = options.gles;
+    Game::Config config = Game::FromOptions(options);
+    config.headless = true;
     platform::Trace::Emit("start", {{"data_dir", config.dataDir}, {"seed", config.seed}});
 
-    std::unique_ptr<Game> game;
-    try {
-        game = std::make_unique<Game>(config);
-    } catch (const platform::ContentError& e) {
-        std::cerr << "speedgame: bad content: " << e.what() << "\n";
-        return 3;
-    }
+    std::unique_ptr<Game> game = Game::Start(config);
+    if (!game) return 3;
 
     const double dt = options.dt.value_or(1.0 / 60.0);
     const double seconds = options.seconds.value_or(60.0);

@@ -3,16 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <iostream>
 #include <memory>
 
 #include "app/Game.h"
 #include "app/Presentation.h"
-#include "platform/content/ContentError.h"
 #include "platform/core/Screen.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/io/DataDir.h"
 
 namespace {
 // A stalled frame (a dragged window, a breakpoint) must not throw the game a huge step.
@@ -20,25 +17,10 @@ constexpr double kLongestFrame = 0.1;
 }  // namespace
 
 int RunWindowed(const Options& options) {
-    Game::Config config;
-    config.contentDir = options.contentDir.value_or(Game::DefaultContentDir());
-    config.dataDir = options.dataDir.value_or(platform::DataDir::UserDefault());
-    config.width = options.width;
-    config.height = options.height;
-    config.recording = options.recording;
-    config.level = options.level;
-    config.seed = options.seed.value_or(
-        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    Game::Config config = Game::FromOptions(options);
     config.headless = false;
-    config.gles = options.gles;
-
-    std::unique_ptr<Game> game;
-    try {
-        game = std::make_unique<Game>(config);
-    } catch (const platform::ContentError& e) {
-        std::cerr << "speedgame: bad content: " << e.what() << "\n";
-        return 3;
-    }
+    std::unique_ptr<Game> game = Game::Start(config);
+    if (!game) return 3;
     platform::Window* window = game->View().GetWindow();
     if (!window) {
         std::cerr << "speedgame: cannot open a window (see the error above); --headless runs "
