@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "platform/input/Input.h"
+#include "platform/io/PublisherKit.h"
 #include "progress/PlayerDataManager.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -108,6 +109,17 @@ TEST_F(GameManagerTest, EndGameIgnoresNoSecondCallAndAKeyDuringTheWaitDoesNotSto
 TEST_F(GameManagerTest, WithoutRecordingModeTheListedGroupsStayVisible) {
     EXPECT_FALSE(gm.IsInRecordingMode());
     EXPECT_FLOAT_EQ(UI("TapToStart").GetComponent<platform::CanvasGroup>()->alpha, 1);
+}
+
+TEST(GameStart, SetsThePublisherKitUpOnceBeforeLoadingTheRecord) {
+    TempDir dir;
+    LogCapture log;
+    int before = platform::PublisherKit::SetupCount();
+    Game game({kContent, dir.Path().string(), 720, 1280, false, 1, 1});
+    EXPECT_EQ(platform::PublisherKit::SetupCount(), before + 1);
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find("Publisher kit"), std::string::npos);
+    EXPECT_NE(log.lines[1].find("Save file not found in "), std::string::npos);
 }
 
 TEST(GameManagerRecording, RecordingModeMakesTheListedGroupsTransparent) {

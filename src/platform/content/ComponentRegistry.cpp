@@ -20,11 +20,6 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) co
     return it->second.create();
 }
 
-bool ComponentRegistry::CanCreate(const std::string& name) const {
-    auto it = entries_.find(name);
-    return it != entries_.end() && it->second.create;
-}
-
 std::string ComponentRegistry::NameOf(std::type_index type) const {
     auto it = names_.find(type);
     return it != names_.end() ? it->second : type.name();

@@ -27,7 +27,6 @@ public:
     // nullptr when the name is unknown or the type is abstract.
     std::unique_ptr<Component> Create(const std::string& name) const;
     bool Has(const std::string& name) const { return entries_.count(name) > 0; }
-    bool CanCreate(const std::string& name) const;
     // The content name of a registered type, or the compiler's name for others.
     std::string NameOf(std::type_index type) const;
     // Whether the component is of the named type or derives from it.

@@ -67,14 +67,6 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(node);
 }
 
-int Transform::SiblingIndex() const {
-    const auto& siblings =
-        parent_ ? parent_->GetTransform().children_ : owner_.GetWorld().Roots();
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == &owner_) return static_cast<int>(i);
-    return -1;
-}
-
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->Parent())
         if (t == &ancestor) return true;

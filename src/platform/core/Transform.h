@@ -65,7 +65,6 @@ public:
     Transform& GetChild(int index) const;
     // Finds a descendant by a slash-separated path of names ("Arm/Hand"); nullptr if none.
     Transform* Find(std::string_view path) const;
-    int SiblingIndex() const;
     bool IsChildOf(const Transform& ancestor) const;
 
     // Moves under a new parent (nullptr: a root of the world). With worldPositionStays the

@@ -31,7 +31,6 @@ public:
 
     // Feeds Input with everything due at time t. Call once a frame after Input::BeginFrame.
     void Apply(double t, const ElementLocator& locate);
-    bool Finished() const { return next_ >= commands_.size() && releases_.empty(); }
 
 private:
     struct Command {

@@ -11,7 +11,6 @@ void PublisherKit::Setup() {
     Log::Info("Publisher kit set up (local only, nothing is sent)");
 }
 
-bool PublisherKit::IsSetUp() { return setupCount_ > 0; }
 int PublisherKit::SetupCount() { return setupCount_; }
 
 }  // namespace platform

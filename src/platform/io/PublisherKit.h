@@ -7,7 +7,6 @@ namespace platform {
 class PublisherKit {
 public:
     static void Setup();
-    static bool IsSetUp();
     static int SetupCount();  // how many times Setup was called in this run
 
 private:
