@@ -20,9 +20,11 @@ struct ClipReader {
 
     void CheckKeys(const json& node, const std::string& field,
                    std::initializer_list<const char*> known) const {
-        for (const auto& [key, unused] : node.items())
+        for (const auto& item : node.items()) {
+            const std::string& key = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
                 Fail(field.empty() ? key : field + "." + key, "unknown field");
+        }
     }
 
     float Number(const json& value, const std::string& field) const {
