@@ -11,13 +11,13 @@ namespace platform {
 
 std::shared_ptr<const AudioClip> AudioClip::LoadAsset(AssetStore& store, const std::string& name) {
     std::string path = store.PathOf(name, ".wav");
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length))
+    if (!SDL_LoadWAV(path.c_str(), &format, &data, &length))
         throw ContentError(path, "", "", std::string("cannot read the sound: ") + SDL_GetError());
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels,
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, kChannels,
                           kRate) < 0) {
         SDL_FreeWAV(data);
         throw ContentError(path, "", "",
