@@ -8,7 +8,7 @@
 
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Component.h"
-#include "platform/io/Log.h"
+#include "platform/content/ContentError.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Primitives.h"
 
@@ -24,13 +24,15 @@ class MeshFilter : public Component {
         b.Field("primitive", primitive);
         b.Field("color", color);
     }
+    void OnContentLoaded() override {
+        if (!primitive.empty() && !Primitives::IsShape(primitive))
+            throw ContentError("", Name(), "MeshFilter.primitive",
+                               "unknown primitive '" + primitive +
+                                   "' (box, sphere, capsule, cylinder, plane)");
+    }
     // The mesh, built from the primitive on first use; nullptr when there is neither.
     Mesh* GetMesh() {
-        if (!mesh && !primitive.empty()) {
-            mesh = Primitives::Shared(primitive, color);
-            if (!mesh) Log::Error("Unknown primitive '" + primitive + "' on " + Name());
-            if (!mesh) primitive.clear();  // said once
-        }
+        if (!mesh && !primitive.empty()) mesh = Primitives::Shared(primitive, color);
         return mesh.get();
     }
 };

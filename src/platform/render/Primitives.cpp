@@ -126,6 +126,11 @@ std::shared_ptr<Mesh> Primitives::Plane(const Color& color) {
     return b.Done();
 }
 
+bool Primitives::IsShape(const std::string& shape) {
+    return shape == "box" || shape == "sphere" || shape == "capsule" || shape == "cylinder" ||
+           shape == "plane";
+}
+
 std::shared_ptr<Mesh> Primitives::Make(const std::string& shape, const Color& color) {
     if (shape == "box") return Box(color);
     if (shape == "sphere") return Sphere(color);

@@ -18,6 +18,7 @@ class Primitives {
     static std::shared_ptr<Mesh> Capsule(const Color& color = Color::White(), int segments = 24);
     static std::shared_ptr<Mesh> Cylinder(const Color& color = Color::White(), int segments = 24);
     static std::shared_ptr<Mesh> Plane(const Color& color = Color::White());
+    static bool IsShape(const std::string& shape);
     // By name ("box", "sphere", "capsule", "cylinder", "plane"); nullptr for another name.
     static std::shared_ptr<Mesh> Make(const std::string& shape, const Color& color);
     // One shared mesh per shape and colour, so that objects of the same look draw together.

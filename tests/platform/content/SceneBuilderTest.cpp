@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"overrides of a missing child",
                    R"({"name": "R", "children": [{"prefab": "other", "overrides": {"Nope": {"active": false}}}]})",
                    "overrides", "has no object 'Nope'"},
+        BadContent{"unknown primitive",
+                   R"({"name": "R", "components": [{"type": "MeshFilter", "primitive": "cone"}]})",
+                   "MeshFilter.primitive", "unknown primitive 'cone'"},
         BadContent{"abstract type", R"({"name": "R", "components": [{"type": "Popup"}]})", "Popup",
                    "cannot be created"}),
     CaseName());
