@@ -2,11 +2,11 @@
 // shown (SpeedManipulation) against the same level in Simulation. The difference is the cost of
 // the joystick, the aim ray, the gun, the beam and the speed master; the goal is 0.1 ms a frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "BenchScratch.h"
 #include "aiming/Joystick.h"
 #include "aiming/Player.h"
 #include "aiming/SpeedMaster.h"
@@ -23,9 +23,7 @@ Game::Config RangeConfig() {
     Game::Config config;
     config.contentDir =
         std::string(SPEEDGAME_TEST_DIR) + "/fixtures/aiming_run:" + SPEEDGAME_CONTENT_DIR;
-    config.dataDir = (std::filesystem::temp_directory_path() /
-                      ("speedgame-bench-aiming-" + std::to_string(::getpid())))
-                         .string();
+    config.dataDir = BenchScratch("aiming").string();
     return config;
 }
 

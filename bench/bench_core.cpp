@@ -1,7 +1,6 @@
 // The cost of the engine core: resuming routines, dispatching Update, instantiating a large
 // template, and a headless frame of the main scene with the memory that run needs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchScratch.h"
 #include "app/ComponentTypes.h"
 #include "app/Game.h"
 #include "platform/content/AssetStore.h"
@@ -31,15 +31,7 @@ constexpr int kTemplateObjects = 1 + kGroups + kGroups * kItemsPerGroup;
 constexpr int kPeakFrames = 600;
 constexpr float kFrame = 1.0f / 60;
 
-const std::filesystem::path& Scratch() {
-    static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("speedgame-bench-core-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return dir;
-}
+const std::filesystem::path& Scratch() { return BenchScratch("core"); }
 
 // Time per item, shown in seconds with an SI prefix ("85n" is 85 ns).
 benchmark::Counter PerItem(double itemsPerIteration) {
@@ -289,11 +281,4 @@ BENCHMARK(BM_HeadlessMainSceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(Scratch());
-    return 0;
-}
+BENCHMARK_MAIN();

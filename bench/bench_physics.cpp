@@ -5,7 +5,6 @@
 //   handing out and giving back a pooled object (goal: <= 1 us).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchScratch.h"
 #include "app/ComponentTypes.h"
 #include "fx/Pool.h"
 #include "fx/PoolObject.h"
@@ -202,8 +202,7 @@ BENCHMARK(BM_RebuildHundredTrails)->Unit(benchmark::kMicrosecond);
 
 void BM_PoolHandOutAndGiveBack(benchmark::State& state) {
     RegisterComponentTypes();
-    auto dir = std::filesystem::temp_directory_path() /
-               ("speedgame-bench-physics-" + std::to_string(::getpid()));
+    const auto& dir = BenchScratch("physics");
     std::filesystem::create_directories(dir / "fx");
     std::ofstream(dir / "fx" / "spark.json")
         << R"({ "name": "Spark", "components": [ { "type": "PoolObject" } ],
@@ -221,7 +220,6 @@ void BM_PoolHandOutAndGiveBack(benchmark::State& state) {
         benchmark::DoNotOptimize(o);
         o->Inactive();
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PoolHandOutAndGiveBack);
 

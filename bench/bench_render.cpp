@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchScratch.h"
 #include "app/Game.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -118,8 +119,7 @@ BENCHMARK(BM_DrawnFrame300Meshes3Materials)->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessFrameWithScreenshot(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto dir = std::filesystem::temp_directory_path() /
-               ("speedgame-bench-render-" + std::to_string(::getpid()));
+    const auto& dir = BenchScratch("render");
     Game::Config config;
     config.contentDir = SPEEDGAME_CONTENT_DIR;
     config.dataDir = dir.string();
@@ -132,7 +132,6 @@ void BM_HeadlessFrameWithScreenshot(benchmark::State& state) {
         platform::Screenshot::Capture("bench.png");
         game.RunFrame(1.0f / 60);
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessFrameWithScreenshot)->Unit(benchmark::kMillisecond);
 }  // namespace

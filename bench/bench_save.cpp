@@ -1,7 +1,6 @@
 // The cost of saving and loading the progress record: the bytes alone, and through the file
 // (without the device sync, whose cost belongs to the disk; one synced case shows it).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchScratch.h"
 #include "platform/io/Files.h"
 #include "progress/RecordStreamReader.h"
 #include "progress/RecordStreamWriter.h"
@@ -17,15 +17,7 @@ using platform::Files;
 
 namespace {
 
-const std::filesystem::path& Scratch() {
-    static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("speedgame-bench-save-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return dir;
-}
+const std::filesystem::path& Scratch() { return BenchScratch("save"); }
 
 PlayerData FromFixture(const char* name) {
     std::ifstream in(std::string(SPEEDGAME_TEST_DIR "/fixtures/save/") + name + ".kvel",
@@ -84,11 +76,4 @@ BENCHMARK_CAPTURE(WriteFile, new_synced, false, true)->Iterations(200);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(Scratch());
-    return 0;
-}
+BENCHMARK_MAIN();
