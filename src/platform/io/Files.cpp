@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -92,6 +93,17 @@ void SyncDirectoryOf(const std::string& path) {
         Log::Warn("Wrote " + path + " but cannot sync its directory: " + ErrnoText());
 }
 
+// Swaps `temp` and an existing regular file at `path` in one step. A plain rename over an
+// existing file makes ext4 start writing the new data back at once, which costs several times
+// what the whole save costs otherwise; the exchange keeps the same all-or-nothing view without
+// that. False, and nothing changed, where there is no regular file to swap with or the file
+// system cannot exchange.
+bool ExchangeWithRegular(const std::string& temp, const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0;
+}
+
 }  // namespace
 
 bool Files::Exists(const std::string& path) {
@@ -131,9 +143,13 @@ bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> b
     if (sync && ::fsync(file.Get()) != 0)
         return discard("cannot sync " + temp + ": " + ErrnoText());
     if (!file.Close()) return discard("cannot close " + temp + ": " + ErrnoText());
-    if (::rename(temp.c_str(), path.c_str()) != 0)
+    const bool exchanged = ExchangeWithRegular(temp, path);
+    if (!exchanged && ::rename(temp.c_str(), path.c_str()) != 0)
         return discard("cannot rename " + temp + " to " + path + ": " + ErrnoText());
     if (sync) SyncDirectoryOf(path);
+    // After an exchange the temporary name holds the old contents.
+    if (exchanged && ::unlink(temp.c_str()) != 0)
+        Log::Warn("Wrote " + path + " but cannot remove the old copy " + temp + ": " + ErrnoText());
     return true;
 }
 
