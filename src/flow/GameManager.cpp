@@ -49,8 +49,8 @@ void GameManager::Update() {
     if (Input::GetKeyDown(Key::C)) {
         ++captureIndex;
         std::string name = ScreenshotName(captureIndex);
-        platform::Screenshot::Capture(name);
-        platform::Log::Info("Screenshot captured: " + name);
+        platform::Screenshot::Capture(
+            name, [name] { platform::Log::Info("Screenshot captured: " + name); });
     }
     if (Input::GetKeyDown(Key::R)) {
         SoundManager::ToggleCarSounds(false);
@@ -62,7 +62,10 @@ void GameManager::Update() {
         StartLevel();
         return;
     }
-    if (gamePhase == GamePhase::TapToStart && Input::PointerWentDown()) {
+    // A click on Continue or Retry that goes down and up within one frame starts the level;
+    // the same press must not also be taken as the tap that starts its simulation.
+    const bool levelJustStarted = levelStartFrame == GetWorld().GetTime().frameCount;
+    if (gamePhase == GamePhase::TapToStart && Input::PointerWentDown() && !levelJustStarted) {
         SetGamePhase(GamePhase::Simulation);
         if (LevelSetup* setup = LevelManager::Instance() ? LevelManager::Instance()->GetLevelSetup()
                                                          : nullptr)
@@ -74,6 +77,7 @@ void GameManager::Update() {
 }
 
 void GameManager::StartLevel() {
+    levelStartFrame = GetWorld().GetTime().frameCount;
     SetGamePhase(GamePhase::TapToStart);
     if (auto* prompt = tapToStartObj.Get()) prompt->SetActive(true);
     ToggleTapToContinue(false);

@@ -2,6 +2,7 @@
 // into the level's simulation, handles the development keys, and after a level ends opens the
 // victory or loss popup (saving the next level number on a victory).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,4 +48,5 @@ private:
     bool isInRecordingMode = false;
     std::vector<platform::Ref<platform::CanvasGroup>> invisibleInRecodingGroups;
     GamePhase gamePhase = GamePhase::TapToStart;
+    std::int64_t levelStartFrame = -1;
 };

@@ -114,3 +114,34 @@ TEST_F(OutcomeFlow, ATapOutsideThePopupButtonDoesNotContinue) {
     EXPECT_FALSE(Find(trace, "popup", {{"op", "open"}}).is_null());
     EXPECT_TRUE(Find(trace, "popup", {{"op", "close"}}).is_null());
 }
+
+TEST_F(OutcomeFlow, AClickWithinOneFrameOnContinueStartsTheLevelButNotItsSimulation) {
+    TraceLines trace = Play("0.2 tap\n3.0 down @ContinueButton\n3.0 up\n");
+    auto next = Find(trace, "level", {{"level", 2}});
+    ASSERT_FALSE(next.is_null());
+    EXPECT_TRUE(Find(trace, "phase", {{"from", "TapToStart"}, {"to", "Simulation"}, {"frame", next["frame"]}})
+                    .is_null())
+        << "the click that started the level was also taken as its tap";
+    auto toEnd = Events(trace, "phase");
+    EXPECT_EQ(toEnd.back()["to"], "TapToStart");
+}
+
+TEST_F(OutcomeFlow, ContinueAndRetryPlayTheTapSoundOnceAsThePanelCloses) {
+    struct Case {
+        const char* script;
+        int level;
+    } cases[] = {{"0.2 tap\n3.0 tap @ContinueButton\n", 1}, {"0.2 tap\n2.0 tap @RetryButton\n", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TraceLines trace = Play(c.script, c.level);
+        auto close = Find(trace, "popup", {{"op", "close"}});
+        ASSERT_FALSE(close.is_null());
+        int taps = 0;
+        for (const auto& e : Events(trace, "sound"))
+            if (e["name"] == "ButtonTap" && e["op"] == "play") {
+                ++taps;
+                EXPECT_EQ(e["frame"], close["frame"]);
+            }
+        EXPECT_EQ(taps, 1);
+    }
+}

@@ -99,9 +99,16 @@ void SyncDirectoryOf(const std::string& path) {
 // that. False, and nothing changed, where there is no regular file to swap with or the file
 // system cannot exchange.
 bool ExchangeWithRegular(const std::string& temp, const std::string& path) {
+#ifdef RENAME_EXCHANGE
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    // C libraries without the exchange (older Android ones) take the plain rename.
+    (void)temp;
+    (void)path;
+    return false;
+#endif
 }
 
 }  // namespace

@@ -12,18 +12,22 @@ Screenshot::Writer& CurrentWriter() {
     static Screenshot::Writer writer;
     return writer;
 }
-std::vector<std::string>& Pending() {
-    static std::vector<std::string> pending;
+struct Request {
+    std::string fileName;
+    std::function<void()> onWritten;
+};
+std::vector<Request>& Pending() {
+    static std::vector<Request> pending;
     return pending;
 }
 }  // namespace
 
-void Screenshot::Capture(const std::string& fileName) {
+void Screenshot::Capture(const std::string& fileName, std::function<void()> onWritten) {
     if (!CurrentWriter()) {
         Log::Warn("No renderer in this build: " + fileName + " is not written");
         return;
     }
-    Pending().push_back(fileName);
+    Pending().push_back({fileName, std::move(onWritten)});
 }
 
 void Screenshot::SetWriter(Writer writer) { CurrentWriter() = std::move(writer); }
@@ -32,12 +36,14 @@ bool Screenshot::HasPending() { return !Pending().empty(); }
 void Screenshot::WritePending() {
     auto pending = std::move(Pending());
     Pending().clear();
-    for (const auto& name : pending) {
-        std::string path = DataDir::Path() + "/" + name;
-        if (CurrentWriter()(path))
-            Trace::Emit("screenshot", {{"file", name}});
-        else
+    for (const auto& request : pending) {
+        std::string path = DataDir::Path() + "/" + request.fileName;
+        if (CurrentWriter()(path)) {
+            Trace::Emit("screenshot", {{"file", request.fileName}});
+            if (request.onWritten) request.onWritten();
+        } else {
             Log::Error("Cannot write the screenshot " + path);
+        }
     }
 }
 

@@ -10,8 +10,9 @@ class Screenshot {
 public:
     using Writer = std::function<bool(const std::string& path)>;
 
-    // Asks for a picture of the current frame under the bare file name.
-    static void Capture(const std::string& fileName);
+    // Asks for a picture of the current frame under the bare file name; `onWritten` runs once
+    // the file is there, and never when it cannot be written.
+    static void Capture(const std::string& fileName, std::function<void()> onWritten = {});
     // The renderer installs the writer that turns a pending capture into a file.
     static void SetWriter(Writer writer);
     // Called by the renderer after drawing: writes every pending capture.
