@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "app/Presentation.h"
+#include "app/RunSession.h"
 #include "platform/core/Screen.h"
 #include "platform/input/SdlInputSource.h"
 
@@ -19,6 +20,8 @@ constexpr double kLongestFrame = 0.1;
 int RunWindowed(const Options& options) {
     Game::Config config = Game::FromOptions(options);
     config.headless = false;
+    std::unique_ptr<RunSession> session = RunSession::Open(options, config.dataDir, config.seed);
+    if (!session) return 2;
     std::unique_ptr<Game> game = Game::Start(config);
     if (!game) return 3;
     platform::Window* window = game->View().GetWindow();
@@ -30,7 +33,9 @@ int RunWindowed(const Options& options) {
 
     platform::SdlInputSource input;
     bool running = true;
+    double gameTime = 0;
     game->SetInputFeed([&] {
+        session->ApplyScript(gameTime, *game);
         for (SDL_Event e; SDL_PollEvent(&e);) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 platform::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
@@ -43,20 +48,22 @@ int RunWindowed(const Options& options) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 begin = SDL_GetPerformanceCounter();
     Uint64 last = begin;
-    double gameTime = 0;
-    long frames = 0;
+    std::int64_t frames = 0;
     while (running && (!options.seconds || gameTime < *options.seconds)) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt =
             options.dt.value_or(std::min(kLongestFrame, double(now - last) / double(frequency)));
         last = now;
+        session->SetClock(gameTime, frames + 1);
         game->RunFrame(static_cast<float>(dt));
         gameTime += dt;
         ++frames;
     }
     double wall = double(SDL_GetPerformanceCounter() - begin) / double(frequency);
+    session->SetClock(gameTime, frames);
     game->Shutdown();
-    std::cout << "speedgame: " << frames << " frames in " << wall << " s ("
+    session->End();
+    std::cerr << "speedgame: " << frames << " frames in " << wall << " s ("
               << (wall > 0 ? double(frames) / wall : 0.0) << " frames a second)\n";
     return 0;
 }

@@ -23,12 +23,13 @@ struct RunResult {
 class HeadlessBinary : public ::testing::Test {
 protected:
     TempDir dir;
+    std::string mode = "--headless";
 
     RunResult Play(const std::string& script, const std::string& extra = "--seconds 3",
              const std::string& content = kContent) {
         std::ofstream(dir.File("input.script")) << script;
         std::string trace = dir.File("trace.jsonl");
-        std::string command = std::string(SPEEDGAME_BINARY) + " --headless --seed 7 --data-dir " +
+        std::string command = std::string(SPEEDGAME_BINARY) + " " + mode + " --seed 7 --data-dir " +
                               dir.File("data") + " --content " + content + " --script " +
                               dir.File("input.script") + " --trace " + trace + " " + extra + " 2>&1";
         RunResult run;
@@ -181,4 +182,18 @@ TEST_F(HeadlessBinary, CheckContentPassesOnTheGameAndFailsOnBrokenContent) {
     EXPECT_NE(text.find("thing.json: object 'Thing': field 'Nope': unknown component type"),
               std::string::npos)
         << text;
+}
+
+TEST_F(HeadlessBinary, AWindowedRunPlaysTheScriptOnGameTimeAndWritesTheSameTrace) {
+    mode = "";  // the test environment's video driver draws offscreen
+    RunResult run = Play("0.5 tap\n", "--seconds 1 --dt 0.015625 --size 90x160");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.front()["ev"], "start");
+    EXPECT_EQ(run.trace.back()["ev"], "end");
+    auto started = Find(run.trace, "phase", {{"from", "TapToStart"}, {"to", "Simulation"}});
+    ASSERT_FALSE(started.is_null()) << run.output;
+    EXPECT_DOUBLE_EQ(started["t"].get<double>(), 0.5);
+    EXPECT_EQ(started["frame"], 33);  // frames of 1/64 s: exact sums
+    EXPECT_FALSE(Find(run.trace, "save", {{"ok", true}}).is_null());
 }

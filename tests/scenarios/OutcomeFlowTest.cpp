@@ -145,3 +145,23 @@ TEST_F(OutcomeFlow, ContinueAndRetryPlayTheTapSoundOnceAsThePanelCloses) {
         EXPECT_EQ(taps, 1);
     }
 }
+
+TEST_F(OutcomeFlow, OnlyAVictoryPlaysTheVictorySoundAndItDoesSoWhenTheLevelEnds) {
+    struct Case {
+        int level;
+        bool victory;
+    } cases[] = {{1, true}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.victory ? "victory" : "loss");
+        TraceLines trace = Play("0.2 tap\n", c.level);
+        auto end = Find(trace, "endgame");
+        ASSERT_FALSE(end.is_null());
+        auto sound = Find(trace, "sound", {{"name", "Victory"}, {"op", "play"}});
+        if (c.victory) {
+            ASSERT_FALSE(sound.is_null());
+            EXPECT_EQ(sound["frame"], end["frame"]) << "before the delay, not after it";
+        } else {
+            EXPECT_TRUE(sound.is_null());
+        }
+    }
+}

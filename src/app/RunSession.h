@@ -1,0 +1,40 @@
+// What the command line adds to a run, windowed or headless alike: the input script that
+// drives it and the JSON-lines trace it writes.
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/Options.h"
+#include "platform/input/InputScript.h"
+#include "platform/io/Log.h"
+
+class Game;
+
+class RunSession {
+public:
+    // The session the options ask for, or nullptr after telling standard error why (the run
+    // then ends with status 2). The trace, when asked for, starts with the `start` event.
+    static std::unique_ptr<RunSession> Open(const Options& options, const std::string& dataDir,
+                                            std::uint64_t seed);
+    // Detaches the trace.
+    ~RunSession();
+    RunSession(const RunSession&) = delete;
+    RunSession& operator=(const RunSession&) = delete;
+
+    // What the trace stamps on its events: game time `t` in frame `frame` (the first is 1).
+    void SetClock(double t, std::int64_t frame);
+    // Feeds the script's commands due by game time `t`.
+    void ApplyScript(double t, Game& game);
+    // The trace's last event.
+    void End();
+
+private:
+    RunSession() = default;
+
+    std::optional<platform::InputScript> script_;
+    std::ofstream traceFile_;
+    std::optional<platform::ScopedLogSink> toTrace_;
+    bool traced_ = false;
+};
