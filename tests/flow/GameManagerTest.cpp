@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "aiming/Joystick.h"
 #include "aiming/SpeedMaster.h"
 #include "app/Game.h"
@@ -128,4 +130,18 @@ TEST(GameManagerRecording, RecordingModeMakesTheListedGroupsTransparent) {
     EXPECT_TRUE(GameManager::Instance()->IsInRecordingMode());
     auto* prompt = recorded.GetWorld().Roots().front()->GetTransform().Find("Canvas/TapToStart");
     EXPECT_FLOAT_EQ(prompt->Owner().GetComponent<platform::CanvasGroup>()->alpha, 0);
+}
+
+TEST_F(GameManagerTest, TheNextLevelKeyWrapsAtTheIntegerLimitAndStillPicksALevel) {
+    gm.SetLevel(std::numeric_limits<int>::max());
+    bool press = true;
+    game.SetInputFeed([&] {
+        if (press) platform::Input::PressKey(platform::Key::R);
+        else platform::Input::ReleaseKey(platform::Key::R);
+    });
+    game.RunFrame(1.0f / 60);
+    EXPECT_EQ(gm.Level(), std::numeric_limits<int>::min());
+    EXPECT_NE(LevelManager::Instance()->GetLevelSetup(), nullptr);
+    press = false;
+    game.RunFrame(1.0f / 60);
 }

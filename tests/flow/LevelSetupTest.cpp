@@ -81,6 +81,21 @@ TEST_F(LevelSetupTurning, AlreadyAtTheTargetEndsAtOnceAfterReReadingTheAngles) {
     EXPECT_NEAR(player->CurrentRotY(), 20, 1e-3);
 }
 
+TEST_F(LevelSetupTurning, ASpeedThatIsNotPositiveIsReportedAndTheTurnEndsAtOnce) {
+    for (const char* speed : {"0", "-20"}) {
+        SCOPED_TRACE(speed);
+        SceneObject& root = Build(std::string(R"({ "name": "Stuck",
+            "components": [ { "type": "TurningLevel", "player": { "ref": "Player" }, "playerRotationSpeed": )") +
+                                  speed + R"( } ],
+            "children": [ { "name": "Player", "components": [ { "type": "Player" }, { "type": "Camera" } ] } ] })");
+        auto* stuck = root.GetComponent<TurningLevel>();
+        LogCapture log;
+        RoutineHandle h = stuck->StartRoutine(stuck->IDirectPlayer(40, 30));
+        EXPECT_FALSE(h.IsRunning());
+        EXPECT_TRUE(log.Contains("playerRotationSpeed must be positive"));
+    }
+}
+
 TEST_F(LevelSetupTurning, MovingFormWithZeroTimeChangesNothing) {
     StartAt({0, 0, 0});
     player->GetTransform().SetPosition({1, 2, 3});

@@ -197,3 +197,20 @@ TEST_F(HeadlessBinary, AWindowedRunPlaysTheScriptOnGameTimeAndWritesTheSameTrace
     EXPECT_EQ(started["frame"], 33);  // frames of 1/64 s: exact sums
     EXPECT_FALSE(Find(run.trace, "save", {{"ok", true}}).is_null());
 }
+
+TEST_F(HeadlessBinary, ADashReadsTheScriptFromStandardInputAndWritesTheTraceToStandardOutput) {
+    std::string command = "printf '0.5 tap\\n' | " + std::string(SPEEDGAME_BINARY) +
+                          " --headless --seed 7 --seconds 1 --data-dir " + dir.File("data") +
+                          " --content " + kContent + " --script - --trace - 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ASSERT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+    std::ofstream(dir.File("stdout.jsonl")) << out;
+    TraceLines trace = ReadTrace(dir.File("stdout.jsonl"));  // every line is an event
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front()["ev"], "start");
+    EXPECT_EQ(trace.back()["ev"], "end");
+    EXPECT_FALSE(Find(trace, "phase", {{"to", "Simulation"}, {"t", 0.5}}).is_null());
+}
