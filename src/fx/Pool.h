@@ -4,6 +4,7 @@
 // objects they are placed under, and a destroyed one is forgotten.
 #pragma once
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "fx/PoolObject.h"
@@ -14,24 +15,25 @@ class Pool {
   public:
     explicit Pool(platform::World& world) : world_(world) {}
 
-    // nullptr without a template, or when the template's root has no T (logged).
+    // nullptr without a template, or when the template's pooled object is not a T (logged; a
+    // free instance then stays free).
     template <class T>
     T* GetObj(const platform::Prefab* templ) {
+        static_assert(std::is_base_of_v<PoolObject, T>);
         if (!templ) return nullptr;
         std::vector<platform::Ref<PoolObject>>& list = poolDict[templ];
         std::erase_if(list, [](const platform::Ref<PoolObject>& o) { return !o; });
         for (const auto& ref : list) {
             PoolObject* o = ref.Get();
             if (o->Status() == PoolObjectStatus::Inactive) {
-                o->Active();
-                return static_cast<T*>(o);
+                T* reused = AsAsked<T>(o, *templ);
+                if (reused) reused->Active();
+                return reused;
             }
         }
         platform::SceneObject& instance = templ->Instantiate(world_);
-        T* made = instance.GetComponent<T>();
+        T* made = AsAsked<T>(instance.GetComponent<PoolObject>(), *templ);
         if (!made) {
-            platform::Log::Error("Pool: template '" + templ->Name() +
-                                 "' has no pooled object of the asked type");
             world_.DestroyImmediate(instance);
             return nullptr;
         }
@@ -52,5 +54,15 @@ class Pool {
     std::map<const platform::Prefab*, std::vector<platform::Ref<PoolObject>>> poolDict;
 
   private:
+    // One template asked for with two types would otherwise hand out the wrong type.
+    template <class T>
+    static T* AsAsked(PoolObject* object, const platform::Prefab& templ) {
+        T* typed = dynamic_cast<T*>(object);
+        if (!typed)
+            platform::Log::Error("Pool: template '" + templ.Name() +
+                                 "' has no pooled object of the asked type");
+        return typed;
+    }
+
     platform::World& world_;
 };

@@ -128,15 +128,10 @@ private:
         std::int32_t changeCount = 0;
         bool used = false;
     };
-    // One text, or a run of nulls when nulls > 0.
-    struct Element {
-        std::size_t text;
-        std::int32_t nulls;
-    };
     struct ArrayRecord {
         std::size_t offset;
         std::int32_t length;
-        std::vector<Element> elements;
+        ArrayElements elements;
         bool used = false;
     };
 
@@ -308,7 +303,7 @@ private:
         if (length < 0)
             throw StreamError(lengthAt, "array length " + std::to_string(length) + " is negative");
         Register(id, idAt, Kind::Array, arrays_.size());
-        // Grows with the records read, never with the length the file claims.
+        // Grows with the texts read, never with the length the file claims or its null records.
         ArrayRecord array{at, length, {}};
         std::int32_t filled = 0;
         while (filled < length) {
@@ -320,15 +315,14 @@ private:
                 const std::int32_t textId = in_.Int32("a text's id");
                 std::string text = in_.Text("a text");
                 Register(textId, textAt, Kind::Text, texts_.size());
-                array.elements.push_back({texts_.size(), 0});
+                array.elements.AddText(texts_.size());
                 texts_.push_back(std::move(text));
                 ++filled;
                 continue;
             }
             if (type == kMemberReference) {
                 const Ref ref{in_.Int32("a text reference"), elementAt};
-                array.elements.push_back(
-                    {Resolve(ref, Kind::Text, "a text written before it").index, 0});
+                array.elements.AddText(Resolve(ref, Kind::Text, "a text written before it").index);
                 ++filled;
                 continue;
             }
@@ -345,7 +339,7 @@ private:
                 throw StreamError(elementAt, "a run of " + std::to_string(nulls) + " nulls, with " +
                                                  std::to_string(length - filled) +
                                                  " entries of the array left");
-            array.elements.push_back({0, nulls});
+            array.elements.AddNulls(nulls);
             filled += nulls;
         }
         arrays_.push_back(std::move(array));
@@ -370,16 +364,16 @@ private:
         result.changeCount = list.changeCount;
         const auto size = static_cast<std::size_t>(list.size);
         result.items.reserve(size);
-        for (const Element& element : array.elements) {
+        for (const ArrayElements::Run& run : array.elements.Runs()) {
             const std::size_t room = size - result.items.size();
             if (room == 0) break;
-            if (element.nulls > 0) {
+            if (run.nulls > 0) {
                 result.items.insert(result.items.end(),
-                                    std::min(room, static_cast<std::size_t>(element.nulls)),
+                                    std::min(room, static_cast<std::size_t>(run.nulls)),
                                     std::nullopt);
                 continue;
             }
-            const std::string& text = texts_[element.text];
+            const std::string& text = texts_[run.text];
             textBytes_ += text.size();
             if (textBytes_ > kMaxSaveTextBytes)
                 throw StreamError(list.sizeOffset, "the lists hold more than " +
@@ -399,6 +393,13 @@ private:
 };
 
 }  // namespace
+
+void recordstream::ArrayElements::AddNulls(std::int32_t count) {
+    if (!runs_.empty() && runs_.back().nulls > 0)
+        runs_.back().nulls += count;
+    else
+        runs_.push_back({0, count});
+}
 
 std::optional<PlayerData> ReadPlayerData(std::span<const std::uint8_t> bytes, std::string* error) {
     try {

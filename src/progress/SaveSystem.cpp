@@ -19,7 +19,9 @@ using platform::Log;
 namespace {
 
 // A save file is under a kilobyte; a far larger one is damaged and not worth loading whole.
-constexpr std::uintmax_t kMaxFileBytes = 64 << 20;
+// The limit leaves room for lists a thousand times longer, and keeps what a damaged file can
+// make the reader build to a few tens of megabytes.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
 std::optional<PlayerData> ReadSaveFile(const std::string& path, std::string& reason) {
     std::error_code ec;

@@ -7,6 +7,9 @@
 using namespace platform;
 
 namespace {
+// A pooled type that no template carries.
+struct OtherPooled : PoolObject {};
+
 struct Pooling : ContentFixture, ::testing::Test {
     Pooling() {
         Write("fx/splash", R"({ "name": "Splash", "position": [1, 2, 3],
@@ -66,6 +69,18 @@ TEST_F(Pooling, NoTemplateOrTheWrongTypeYieldsNothing) {
     EXPECT_EQ(pool.GetObj<PoolParticle>(T("fx/plain")), nullptr);
     EXPECT_TRUE(log.Contains("has no pooled object"));
     EXPECT_TRUE(w.world.Roots().empty());
+}
+
+TEST_F(Pooling, AFreeInstanceIsHandedOutOnlyAsItsOwnType) {
+    auto* splash = pool.GetObj<PoolParticle>(T("fx/splash"));
+    splash->Inactive();
+    LogCapture log;
+    EXPECT_EQ(pool.GetObj<OtherPooled>(T("fx/splash")), nullptr);
+    EXPECT_TRUE(log.Contains("template 'fx/splash' has no pooled object of the asked type"));
+    EXPECT_EQ(splash->Status(), PoolObjectStatus::Inactive);
+    EXPECT_FALSE(splash->Owner().ActiveSelf());
+    EXPECT_EQ(pool.GetObj<PoolObject>(T("fx/splash")), splash);  // its base type is fine
+    EXPECT_EQ(pool.poolDict[T("fx/splash")].size(), 1u);
 }
 
 TEST_F(Pooling, DestroyedInstancesAreForgottenNotHandedOut) {

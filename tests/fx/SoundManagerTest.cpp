@@ -2,7 +2,9 @@
 // loop's switching and timing, the looping laser and the music in recording mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "flow/GameManager.h"
 #include "fx/SoundManager.h"
@@ -125,6 +127,32 @@ TEST_F(SoundManagerTest, TheCarLoopPlaysOnePauseAfterSwitchingOnAndSwitchingOnTw
     EXPECT_EQ(Plays("Car0") + Plays("Car1"), 0) << "not at once";
     Seconds(7.0f);  // t = 8.9: plays at 2, 4, 6 and 8
     EXPECT_EQ(Plays("Car0") + Plays("Car1"), 4);
+}
+
+TEST_F(SoundManagerTest, EveryCarSoundPauseIsDrawnAnewWithinTheSpread) {
+    constexpr float kFrame = 0.02f;
+    const float shortest = SoundManager::carSoundInterval - SoundManager::carSoundIntervalRandomness;
+    const float longest = SoundManager::carSoundInterval + SoundManager::carSoundIntervalRandomness;
+    // The first pause runs from switching on.
+    std::vector<double> playedAt{content.w.world.GetTime().time};
+    SoundManager::ToggleCarSounds(true);
+    for (int frame = 0, plays = 0; frame < 3000; ++frame) {  // 60 s
+        content.w.Step(1, kFrame);
+        const int now = Plays("Car0") + Plays("Car1");
+        if (now > plays) playedAt.push_back(content.w.world.GetTime().time);
+        plays = now;
+    }
+    ASSERT_GE(playedAt.size(), 18u);  // at most 3.5 s apart
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < playedAt.size(); ++i) gaps.push_back(playedAt[i] - playedAt[i - 1]);
+    for (double gap : gaps) {
+        EXPECT_GE(gap, shortest - kFrame);
+        EXPECT_LE(gap, longest + kFrame);
+    }
+    // Drawn for every pause, on both sides of the mean.
+    const auto [fewest, most] = std::minmax_element(gaps.begin(), gaps.end());
+    EXPECT_LT(*fewest, SoundManager::carSoundInterval - 0.5f);
+    EXPECT_GT(*most, SoundManager::carSoundInterval + 0.5f);
 }
 
 TEST_F(SoundManagerTest, SwitchingTheLoopOffCutsOffTheCarSoundAndEndsTheLoop) {

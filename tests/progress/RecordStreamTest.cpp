@@ -193,6 +193,48 @@ TEST(SaveFileEncoding, TwoListsMayShareAFilledArray) {
     EXPECT_EQ(data->firebaseEventValues, data->firebaseEventNames);
 }
 
+// However a file spells its nulls, the reader keeps one run for each stretch of them.
+TEST(SaveFileReader, AdjacentNullsJoinOneRun) {
+    using recordstream::ArrayElements;
+    const auto spelled = [](const ArrayElements& elements) {
+        std::string text;
+        for (const ArrayElements::Run& run : elements.Runs())
+            text += run.nulls > 0 ? "n" + std::to_string(run.nulls) + ' '
+                                  : "t" + std::to_string(run.text) + ' ';
+        return text;
+    };
+    ArrayElements singles;
+    for (int i = 0; i < 1'000'000; ++i) singles.AddNulls(1);
+    ASSERT_EQ(singles.Runs().size(), 1u);
+    EXPECT_EQ(singles.Runs()[0].nulls, 1'000'000);
+
+    ArrayElements mixed;
+    mixed.AddNulls(1);
+    mixed.AddNulls(255);
+    mixed.AddText(0);
+    for (int i = 0; i < 3; ++i) mixed.AddNulls(1);
+    mixed.AddNulls(INT32_MAX - 10);
+    mixed.AddText(1);
+    mixed.AddText(1);
+    mixed.AddNulls(2);
+    EXPECT_EQ(spelled(mixed), "n256 t0 n2147483640 t1 t1 n2 ");
+}
+
+// A damaged file may hold an array of nothing but single null records.
+TEST(SaveFileReader, AnArrayOfSingleNullsReadsAsItsList) {
+    constexpr std::int32_t kBefore = 40'000;
+    constexpr std::int32_t kLength = 1'000'000;
+    const Bytes array = Int32(kLength) + Bytes(kBefore, 0x0A) + Hex("06 07 00 00 00 01") +
+                        Ascii("x") + Bytes(kLength - kBefore - 1, 0x0A);
+    std::string error;
+    const auto data = Read(NewWithArray(kMaxSaveListEntries, array), &error);
+    ASSERT_TRUE(data) << error;
+    // Both lists share the array; the second one is empty.
+    EXPECT_EQ(data->firebaseEventNames,
+              List(Join({Nulls(kBefore), {"x"}, Nulls(kMaxSaveListEntries - kBefore - 1)}), kLength));
+    EXPECT_EQ(data->firebaseEventValues, List({}, kLength));
+}
+
 struct Malformed {
     const char* name;
     std::function<Bytes()> bytes;

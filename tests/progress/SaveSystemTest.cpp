@@ -127,6 +127,27 @@ TEST_F(SaveSystemTest, UnreadableFilesAreKeptBeforeTheNextSave) {
                 ElementsAre("player.kvel", "player.kvel.unreadable", "player.kvel.unreadable.2"));
 }
 
+// Bytes after the end record are never read, so only the file's size tells these two apart.
+TEST_F(SaveSystemTest, AFileAboveOneMebibyteIsKeptAsideUnread) {
+    const Bytes save = savetest::Fixture("level7");
+    const struct {
+        std::size_t size;
+        std::int32_t level;
+    } cases[] = {{1 << 20, 7}, {(1 << 20) + 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        log_.clear();
+        Bytes bytes = save;
+        bytes.resize(c.size);
+        dir_.Write("player.kvel", bytes);
+        EXPECT_EQ(SaveSystem::LoadPlayer().level, c.level);
+    }
+    EXPECT_THAT(Messages(LogLevel::Warn),
+                ElementsAre(AllOf(HasSubstr("it is 1048577 bytes long"),
+                                  HasSubstr("kept as " + dir_.File("player.kvel.unreadable")))));
+    EXPECT_EQ(dir_.Read("player.kvel.unreadable").size(), (1u << 20) + 1);
+}
+
 TEST_F(SaveSystemTest, FailedSaveKeepsThePreviousFile) {
     ASSERT_TRUE(SaveSystem::SavePlayer(Progress(7)));
     bool ok = true;
