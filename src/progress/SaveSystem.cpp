@@ -60,6 +60,7 @@ std::string SaveSystem::SavePath() { return platform::DataDir::Path() + "/player
 
 PlayerData SaveSystem::LoadPlayer() {
     const std::string path = SavePath();
+    Files::RemoveLeftoverTemporaries(path);
     if (!Files::Exists(path)) {
         Log::Info("Save file not found in " + path);
         return PlayerData{};

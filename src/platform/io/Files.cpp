@@ -1,13 +1,16 @@
 #include "platform/io/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -15,6 +18,9 @@
 
 namespace platform {
 namespace {
+
+// A temporary file is the target's name, this mark, the writer's process id, '-' and a serial.
+constexpr std::string_view kTemporaryMark = ".tmp-";
 
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -137,7 +143,7 @@ bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> b
     // Unique per process and call, so two writers never share a temporary file.
     static std::atomic<unsigned> serial{0};
     const std::string temp =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     Descriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (file.Get() < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText());
 
@@ -158,6 +164,22 @@ bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> b
     if (exchanged && ::unlink(temp.c_str()) != 0)
         Log::Warn("Wrote " + path + " but cannot remove the old copy " + temp + ": " + ErrnoText());
     return true;
+}
+
+void Files::RemoveLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
+    std::error_code ec;
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        // A writer that still runs may be about to rename its file into place.
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+        if (::unlink(entry.path().c_str()) == 0)
+            Log::Info("Removed " + entry.path().string() + ", left by an interrupted write");
+    }
 }
 
 bool Files::CopyFile(const std::string& from, const std::string& to, std::string* error) {

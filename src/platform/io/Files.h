@@ -25,6 +25,10 @@ public:
     static bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, bool sync,
                             std::string* error);
 
+    // Removes the temporary files that WriteAtomic left beside `path` when its process died
+    // mid-write; those of a process that still runs are left alone.
+    static void RemoveLeftoverTemporaries(const std::string& path);
+
     // Copies a regular file. Fails, and changes nothing, when `to` already exists.
     static bool CopyFile(const std::string& from, const std::string& to, std::string* error);
 };
