@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "aiming/ContentRequirement.h"
 #include "aiming/Player.h"
 #include "flow/GameManager.h"
 #include "platform/content/FieldBinder.h"
@@ -15,6 +16,11 @@ void Joystick::Bind(platform::FieldBinder& b) {
     b.Field("joystickUITransf", joystickUITransf);
     b.Field("joystickBtnTransf", joystickBtnTransf);
     b.Field("radius", radius);
+}
+
+void Joystick::OnContentLoaded() {
+    if (!(radius > 0))
+        ThrowMissingContent(*this, "Joystick.radius", "the knob's radius must be positive");
 }
 
 void Joystick::Update() {

@@ -7,6 +7,8 @@
 class Joystick : public SingletonMono<Joystick> {
 public:
     void Bind(platform::FieldBinder& b) override;
+    // The deflection is measured against the radius, so it must be positive.
+    void OnContentLoaded() override;
     void Update() override;
 
     void Press(platform::Vec2 anchor);

@@ -65,8 +65,10 @@ platform::Routine AnimatedUI::ITween(float scale1, float scale2, float T, bool r
         }
     float phase = (s - mean) / deviation;
     if (!(phase >= -1 && phase <= 1)) co_return;  // above the pulse: no phase continues it
-    for (float t = std::asin(phase) / w; t < tMax; t += Dt()) {
+    // Each step advances by the time of the frame that shows it.
+    for (float t = std::asin(phase) / w; t < tMax;) {
         SetScale(mean + deviation * std::sin(w * t));
+        t += Dt();
         co_await platform::NextFrame();
     }
 }
@@ -75,8 +77,9 @@ platform::Routine AnimatedUI::IHighlight(float scaleIncrease, float T) {
     const float w = kTwoPi / T;
     float phase = (Scale() - 1) / scaleIncrease;
     if (!(phase >= -1 && phase <= 1)) co_return;
-    for (float t = std::asin(phase) / w; t < kPi; t += Dt()) {
+    for (float t = std::asin(phase) / w; t < kPi;) {
         SetScale(1 + scaleIncrease * std::sin(w * t));
+        t += Dt();
         co_await platform::NextFrame();
     }
 }

@@ -29,6 +29,9 @@ void HandIcon::HoldDown(platform::Vec2 position) {
 
 void HandIcon::PullUp() {
     StopAllRoutines();
+    // Every release lifts the hand, also when none was pressed: a hidden hand stays hidden.
+    platform::RectTransform* hand = handRect.Get();
+    if (!hand || !hand->Owner().ActiveInHierarchy()) return;
     StartRoutine(IPullUp());
 }
 
@@ -50,7 +53,7 @@ platform::Routine HandIcon::IHoldDown() {
 }
 
 platform::Routine HandIcon::IPullUp() {
-    float from = handRect ? handRect->GetTransform().LocalScale().x : 1;
+    float from = handRect->GetTransform().LocalScale().x;
     co_await StartRoutine(ILerpScale(from, 1, zoomTime));
     co_await platform::WaitSeconds(delayTime);
     if (platform::RectTransform* hand = handRect.Get()) hand->Owner().SetActive(false);

@@ -1,5 +1,5 @@
-// Content missing what the player, the gun or the beam cannot work without is refused when it
-// is loaded, naming the object and the field, instead of failing at run time.
+// Content missing what the player, the gun, the beam or the joystick cannot work without is
+// refused when it is loaded, naming the object and the field, instead of failing at run time.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -85,7 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({ "name": "Beam", "components": [ { "type": "LaserBeam" } ],
                         "children": [ { "name": "Line",
                                         "components": [ { "type": "LineRenderer" } ] } ] })",
-                   "Beam", "LaserBeam.Laser"}),
+                   "Beam", "LaserBeam.Laser"},
+        BadContent{"joystick without radius",
+                   R"({ "name": "Canvas", "children": [ { "name": "Stick",
+                        "components": [ { "type": "Joystick", "radius": 0 } ] } ] })",
+                   "Canvas/Stick", "Joystick.radius"},
+        BadContent{"joystick with negative radius",
+                   R"({ "name": "Stick", "components": [ { "type": "Joystick", "radius": -90 } ] })",
+                   "Stick", "Joystick.radius"}),
     CaseName());
 
 TEST(AimingContentOfTheGame, PassesTheContentCheck) {

@@ -38,6 +38,44 @@ INSTANTIATE_TEST_SUITE_P(Drags, JoystickTest,
                          ::testing::Values(Drag{30, 0.5f, 30}, Drag{60, 1, 60}, Drag{-60, -1, -60},
                                            Drag{200, 1, 90}, Drag{0, 0, 0}));
 
+namespace {
+class JoystickPresses : public ::testing::Test, protected AimingFixture {
+protected:
+    float Yaw() { return ThePlayer().GetTransform().EulerAngles().y; }
+    bool Shown() { return Find("Canvas/Stick").ActiveSelf(); }
+};
+}  // namespace
+
+TEST_F(JoystickPresses, APressOnASpeedButtonNeitherShowsTheJoystickNorTurnsThePlayer) {
+    Game().SetGamePhase(GamePhase::SpeedManipulation);
+    Transform& eye = ThePlayer().GetTransform();
+    eye.SetRotation(Quat::LookRotation(Agent(0).GetTransform().Position() - eye.Position()));
+    Frame();
+    Vec2 slow = Centre("Slow");
+    Frame([&] { Input::PressPointer(slow); });
+    EXPECT_FALSE(Shown());
+    EXPECT_TRUE(Master().TargetLocked());
+    Master().ReleaseTarget();  // the agent leaves play while the button is held
+    float yaw = Yaw();
+    Frame([&] { Input::MovePointer(slow + Vec2{60, 60}); });
+    EXPECT_FALSE(Shown());
+    EXPECT_FLOAT_EQ(Yaw(), yaw);
+}
+
+TEST_F(JoystickPresses, APointerHeldIntoAimingDoesNotStartTheJoystickUntilPressedAgain) {
+    Game().SetGamePhase(GamePhase::Simulation);
+    Frame([] { Input::PressPointer({360, 640}); });
+    Game().SetGamePhase(GamePhase::SpeedManipulation);
+    Frame([] { Input::MovePointer({420, 640}); });
+    EXPECT_FALSE(Shown());
+    EXPECT_FLOAT_EQ(Yaw(), 0);
+    Frame([] { Input::ReleasePointer(); });
+    Frame([] { Input::PressPointer({360, 640}); });
+    EXPECT_TRUE(Shown());
+    Frame([] { Input::MovePointer({420, 640}); });
+    EXPECT_NEAR(Yaw(), 1, 1e-3);
+}
+
 class PlayerTurning : public ::testing::Test, protected AimingFixture {
 protected:
     void SetUp() override { Game().SetGamePhase(GamePhase::SpeedManipulation); }
@@ -69,10 +107,15 @@ TEST_F(PlayerTurning, AReportedPitchOf350IsMinusTenAndClampsInThatConvention) {
 }
 
 TEST_F(PlayerTurning, ReleasingSoftLocksTheFocusedAgentAndAMoveClearsIt) {
-    Master().HighlightAgent(&Agent(1));
-    ThePlayer().StopMoving();  // as the joystick's release does, with nothing focused yet
+    Transform& eye = ThePlayer().GetTransform();
+    eye.SetRotation(Quat::LookRotation(Agent(1).GetTransform().Position() - eye.Position()));
+    Frame([] { Input::PressPointer({360, 640}); });
+    ASSERT_EQ(ThePlayer().FocusAgent(), &Agent(1));
     EXPECT_EQ(ThePlayer().SoftLockedTarget(), nullptr);
-    ThePlayer().TryMove({0.1f, 0});
+    Frame([] { Input::ReleasePointer(); });
+    EXPECT_EQ(ThePlayer().SoftLockedTarget(), &Agent(1));
+    Frame([] { Input::PressPointer({360, 640}); });
+    Frame([] { Input::MovePointer({370, 640}); });
     EXPECT_EQ(ThePlayer().SoftLockedTarget(), nullptr);
 }
 

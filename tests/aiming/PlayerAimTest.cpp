@@ -183,6 +183,8 @@ TEST_F(PlayerAim, LeavingAimingReleasesAgentBeamSoundAndButtons) {
     Master().HighlightAgent(&Agent(1));
     Master().Speedup();
     Frame();
+    Frame();  // the view snapped onto B in the last frame: now the aim finds it
+    ASSERT_EQ(FocusName(), "B");
     LaserBeam* beam = Gun().Beam();
     ASSERT_NE(beam, nullptr);
     Game().SetGamePhase(GamePhase::Simulation);
@@ -192,6 +194,7 @@ TEST_F(PlayerAim, LeavingAimingReleasesAgentBeamSoundAndButtons) {
     EXPECT_FALSE(LaserSoundOn());
     EXPECT_FALSE(Find("Canvas/Buttons").ActiveSelf());
     EXPECT_FALSE(Joystick::Instance()->Pressed());
+    EXPECT_EQ(ThePlayer().SoftLockedTarget(), &Agent(1)) << "the player settles on its focus";
     EXPECT_EQ(
         Find(std::string(kHand) + "/Shape").GetComponent<MeshRenderer>()->DrawnMaterials()[1]->name,
         "player/hand_none");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/AimingFixture.h"
 
 using namespace platform;
@@ -83,17 +85,55 @@ TEST_F(SpeedMasterTest, HidingTheBeamTwicePlaysIdleOnce) {
     EXPECT_FLOAT_EQ(anim->StateTime(), idleTime) << "a second HideBeam does not restart Idle";
 }
 
-TEST(SpeedMasterRecording, EachPressShowsTheHandOnTheButtonAndEachReleaseLiftsIt) {
+TEST_F(SpeedMasterTest, ReleasingAButtonHiddenMidPressReleasesTheAgent) {
+    Game().SetGamePhase(GamePhase::SpeedManipulation);
+    ThePlayer().GetTransform().SetRotation(
+        Quat::LookRotation(Agent(0).GetTransform().Position() - ThePlayer().GetTransform().Position()));
+    Frame();
+    ASSERT_TRUE(Buttons().ActiveSelf());
+    Vec2 slow = Centre("Slow");
+    Frame([&] { Input::PressPointer(slow); });
+    ASSERT_FLOAT_EQ(Agent(0).Speed(), 0.25f);
+    Master().HighlightAgent(nullptr);  // the aim missed for a frame: the buttons hide
+    Frame([] { Input::ReleasePointer(); });
+    EXPECT_FALSE(Master().TargetLocked());
+    EXPECT_FLOAT_EQ(Agent(0).Speed(), 1);
+    EXPECT_EQ(ThePlayer().ShownBeam(), Player::Beam::None);
+}
+
+namespace {
+std::unique_ptr<AimingFixture> Recording() {
     GameManager::forceRecordingMode = true;
-    AimingFixture f;
+    auto f = std::make_unique<AimingFixture>();
     GameManager::forceRecordingMode = false;
-    SceneObject& hand = f.Find("Canvas/Hand/Image");
-    f.Master().HighlightAgent(&f.Agent(0));
-    f.Master().SlowDown();
+    return f;
+}
+}  // namespace
+
+TEST(SpeedMasterRecording, EachPressShowsTheHandOnTheButtonAndEachReleaseLiftsIt) {
+    auto f = Recording();
+    SceneObject& hand = f->Find("Canvas/Hand");
+    f->Master().HighlightAgent(&f->Agent(0));
+    f->Master().SlowDown();
     EXPECT_TRUE(hand.ActiveSelf());
-    Vec3 button = f.Find("Canvas/Buttons/Slow").GetTransform().Position();
+    Vec3 button = f->Find("Canvas/Buttons/Slow").GetTransform().Position();
     EXPECT_NEAR(hand.GetTransform().Position().x, button.x, 1e-3);
-    f.Master().ReleaseTarget();
-    f.w.Step(30);
+    f->Master().ReleaseTarget();
+    f->w.Step(30);
     EXPECT_FALSE(hand.ActiveSelf());
+}
+
+TEST(SpeedMasterRecording, AReleaseWithTheHandHiddenLogsNothing) {
+    auto f = Recording();
+    f->Game().SetGamePhase(GamePhase::SpeedManipulation);
+    f->Master().HighlightAgent(&f->Agent(0));
+    f->Master().SlowDown();
+    f->Master().ReleaseTarget();
+    f->w.Step(30);
+    ASSERT_FALSE(f->Find("Canvas/Hand").ActiveSelf());
+    LogCapture log;
+    f->Game().SetGamePhase(GamePhase::Simulation);  // releases the target again, as a level end does
+    f->w.Step(30);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_FALSE(f->Find("Canvas/Hand").ActiveSelf());
 }

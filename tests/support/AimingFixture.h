@@ -1,8 +1,10 @@
 // A small scene with the managers, the speed buttons, the joystick and a level with the player
-// figure and two agents on the aim layer, stepped by hand with scripted pointer input and with
-// physics in fixed steps.
+// figure and two agents on the aim layer, stepped by hand with scripted pointer input handed to
+// the interface first, as the game does, and with physics in fixed steps.
 #pragma once
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 #include "aiming/Joystick.h"
 #include "aiming/Player.h"
@@ -12,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/io/DataDir.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UIEvents.h"
 #include "progress/PlayerDataManager.h"
 #include "support/ContentFixture.h"
 
@@ -29,7 +32,14 @@ public:
     void Frame(const std::function<void()>& input = nullptr) {
         platform::Input::BeginFrame();
         if (input) input();
+        ui.Process();
         w.Step();
+    }
+    // The screen centre of a shown interface element.
+    platform::Vec2 Centre(const std::string& element) {
+        std::optional<platform::Vec2> at = ui.ElementCentre(element);
+        if (!at) throw std::runtime_error("no shown element " + element);
+        return *at;
     }
     platform::SceneObject& Find(const std::string& path) {
         for (auto* root : roots)
@@ -49,6 +59,7 @@ public:
     }
 
     std::vector<platform::SceneObject*> roots;
+    platform::UIEvents ui{w.world};
 
 private:
     platform::PhysicsWorld physics_{w.world};

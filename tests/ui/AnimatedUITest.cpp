@@ -13,6 +13,7 @@ namespace {
 class Animated : public AnimatedUI {
 public:
     using AnimatedUI::FlyTowards;
+    using AnimatedUI::Highlight;
     using AnimatedUI::ILerpScale;
     using AnimatedUI::StopTween;
     using AnimatedUI::Tween;
@@ -33,6 +34,7 @@ protected:
 };
 
 TEST_F(AnimatedUITest, APulseFromTheMeanRisesToTheTopAQuarterPeriodLater) {
+    w.Step();  // started in a running game, where the frame's time is known
     e->Tween(0.9f, 1.1f, 1, true, kForever);
     EXPECT_NEAR(e->Scale(), 1.0f, 1e-5) << "the first frame shows the mean";
     w.Step(15);
@@ -41,6 +43,19 @@ TEST_F(AnimatedUITest, APulseFromTheMeanRisesToTheTopAQuarterPeriodLater) {
     EXPECT_NEAR(e->Scale(), 0.9f, 0.005);
     w.Step(15);
     EXPECT_NEAR(e->Scale(), 1.0f, 0.01);
+}
+
+TEST_F(AnimatedUITest, PulsesAdvanceByTheTimeOfTheFrameThatShowedEachStep) {
+    w.Step(1, 0.25f);  // a long frame, in which the pulses start
+    e->Tween(0.9f, 1.1f, 1, true, kForever);
+    w.Step(1, 0.01f);
+    EXPECT_NEAR(e->Scale(), 1.1f, 1e-4) << "a quarter period after the mean was shown";
+    e->StopTween();
+    e->SetScale(1);
+    w.Step(1, 0.25f);
+    e->Highlight(0.2f, 1);
+    w.Step(1, 0.01f);
+    EXPECT_NEAR(e->Scale(), 1.2f, 1e-4);
 }
 
 TEST_F(AnimatedUITest, TweeningAgainLeavesOnePulseAndStopKeepsTheScaleReached) {

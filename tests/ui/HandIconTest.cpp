@@ -32,6 +32,20 @@ TEST_F(HandIconTest, AppearsAtTheButtonWaitsThenPresses) {
     EXPECT_NEAR(Scale(), 0.8f, 0.02);
 }
 
+TEST_F(HandIconTest, PressingTheOtherButtonWhileHeldMovesTheHandAtOnceAndPressesAgain) {
+    HandIcon* hand = Make(0.25f);
+    hand->HoldDown({300, 200});
+    w.Step(60);
+    ASSERT_NEAR(Scale(), 0.8f, 0.02);
+    hand->HoldDown({500, 200});
+    EXPECT_NEAR(image->GetTransform().Position().x, 500, 1e-3);
+    EXPECT_FLOAT_EQ(Scale(), 1);
+    w.Step(29);
+    EXPECT_FLOAT_EQ(Scale(), 1) << "waits again before pressing";
+    w.Step(20);
+    EXPECT_NEAR(Scale(), 0.8f, 0.02);
+}
+
 TEST_F(HandIconTest, PullingUpMidPressScalesBackFromWhereItIsThenHides) {
     HandIcon* hand = Make(0.5f);
     hand->HoldDown({100, 100});

@@ -61,19 +61,22 @@ void UIEvents::Process() {
     if (Input::PointerWentDown()) {
         RectTransform* hit = HitTest(pointer);
         pressed_ = hit;
+        held_ = nullptr;
         if (hit && GroupsAllow(hit->Owner(), &CanvasGroup::interactable))
-            if (auto* events = hit->Owner().GetComponent<PointerEvents>())
+            if (auto* events = hit->Owner().GetComponent<PointerEvents>()) {
+                held_ = events;
                 InvokeAll(events->onPointerDown);
+            }
     }
     if (!Input::PointerWentUp()) return;
     Ref<RectTransform> released = std::exchange(pressed_, nullptr);
-    RectTransform* pressed = released.Get();
+    // An element that heard the press hears its end, even if it was hidden meanwhile: a held
+    // speed button that misses its release would keep its agent's speed changed.
+    if (PointerEvents* events = std::exchange(held_, nullptr).Get()) InvokeAll(events->onPointerUp);
+    RectTransform* pressed = released.Get();  // the release may have destroyed it
     if (!pressed || !pressed->Owner().ActiveInHierarchy() ||
         !GroupsAllow(pressed->Owner(), &CanvasGroup::interactable))
         return;
-    if (auto* events = pressed->Owner().GetComponent<PointerEvents>()) InvokeAll(events->onPointerUp);
-    pressed = released.Get();  // the release may have destroyed it
-    if (!pressed) return;
     if (auto* button = pressed->Owner().GetComponent<Button>();
         button && button->interactable && HitTest(pointer) == pressed)
         InvokeAll(button->onClick);

@@ -1,5 +1,6 @@
-// Hands the primary pointer to the interface each frame, right after input is polled: presses,
-// releases and clicks go to the topmost element under the pointer that catches it.
+// Hands the primary pointer to the interface each frame, right after input is polled: presses
+// and clicks go to the topmost element under the pointer that catches it, and the end of a press
+// to the element that heard it.
 #pragma once
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 #include "platform/math/Vec2.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
@@ -27,6 +29,7 @@ public:
 private:
     World& world_;
     Ref<RectTransform> pressed_;
+    Ref<PointerEvents> held_;  // the element that heard the press, told of its end
 };
 
 }  // namespace platform
