@@ -1,21 +1,80 @@
-// The old man level in process: the cars' loop, their contact rules and the crossing.
+// The old man level in process: the cars' loop, their contact rules, the crossing and how
+// the level ends.
 #include <gtest/gtest.h>
 
+#include "platform/content/ContentError.h"
+
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "aiming/Player.h"
 #include "app/Game.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "fx/SoundManager.h"
 #include "levels/oldman/LevelSetupOldMan.h"
+#include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
+#include "platform/io/Trace.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "support/CaseName.h"
+#include "support/ContentFixture.h"
 #include "support/TempDir.h"
+#include "support/Trace.h"
 
 using namespace platform;
 using LevelSetupOldMan::PassingVehicle;
+using LevelSetupOldMan::SpeedAgentOldMan;
 
 namespace {
+constexpr float kFrame = 1.0f / 60;
+// The level content's view angles: rotX and rotY1.
+constexpr float kRotX = 3, kRotY1 = 40;
+
+// a - b as the smallest signed difference of two angles in degrees.
+float AngleDiff(float a, float b) { return std::remainder(a - b, 360.0f); }
+
 class OldManLevel : public ::testing::Test {
 protected:
     TempDir dir;
     Game game{{SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, 1, 5}};
+    std::ostringstream trace;
+    std::int64_t frames = 0;
+
+    OldManLevel() { Trace::Attach(&trace); }
+    ~OldManLevel() override { Trace::Attach(nullptr); }
+
+    // One frame, with the trace's clock on it.
+    void Frame() {
+        Trace::SetClock(frames * double(kFrame), frames);
+        game.RunFrame(kFrame);
+        ++frames;
+    }
+    TraceLines Traced() const {
+        TraceLines lines;
+        std::istringstream in(trace.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    GamePhase Phase() { return GameManager::Instance()->GetGamePhase(); }
+    ::LevelSetupOldMan::LevelSetupOldMan& OldManSetup() {
+        return static_cast<::LevelSetupOldMan::LevelSetupOldMan&>(*LevelManager::Instance()->GetLevelSetup());
+    }
+    SpeedAgentOldMan& Man() { return *Obj("OldMan").GetComponent<SpeedAgentOldMan>(); }
+    // Frames until the old man has crossed, with no car on the road.
+    void Win() {
+        for (auto& car : OldManSetup().PassingVehicles()) car->StopRunning();
+        Man().SetSpeed(2.5f);  // the level's speed-up factor, to be quick
+        for (int i = 0; i < 600 && Phase() == GamePhase::SpeedManipulation; ++i) Frame();
+        ASSERT_EQ(Phase(), GamePhase::Simulation);
+    }
+    // Frames until the red car has hit him.
+    void Lose() {
+        for (int i = 0; i < 600 && Phase() == GamePhase::SpeedManipulation; ++i) Frame();
+        ASSERT_EQ(Phase(), GamePhase::Simulation);
+    }
 
     SceneObject& Level() { return LevelManager::Instance()->GetLevelSetup()->Owner(); }
     SceneObject& Obj(const std::string& path) { return Level().GetTransform().Find(path)->Owner(); }
@@ -24,21 +83,20 @@ protected:
     }
     float Z(const std::string& car) { return Obj("Traffic/" + car).GetTransform().Position().z; }
     void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) game.RunFrame(1.0f / 60);
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Frame();
     }
     void Tap() {
         game.SetInputFeed([] { Input::PressPointer({360, 640}); });
-        game.RunFrame(1.0f / 60);
+        Frame();
         game.SetInputFeed([] { Input::ReleasePointer(); });
-        game.RunFrame(1.0f / 60);
+        Frame();
         game.SetInputFeed(nullptr);
     }
     // Runs until the crossing starts.
     void ToCrossing() {
         Tap();
-        for (int i = 0; i < 600 && GameManager::Instance()->GetGamePhase() != GamePhase::SpeedManipulation; ++i)
-            game.RunFrame(1.0f / 60);
-        ASSERT_EQ(GameManager::Instance()->GetGamePhase(), GamePhase::SpeedManipulation);
+        for (int i = 0; i < 600 && Phase() != GamePhase::SpeedManipulation; ++i) Frame();
+        ASSERT_EQ(Phase(), GamePhase::SpeedManipulation);
     }
 };
 }  // namespace
@@ -99,4 +157,213 @@ TEST_F(OldManLevel, SlowedForTheWholeCrossingHeNeedsTheTimeOverTheLowFactor) {
     Vec3 start = man.GetTransform().Position();
     Seconds(2);
     EXPECT_NEAR(man.GetTransform().Position().x - start.x, 1.2f * 0.5f * 2, 0.05f);
+}
+
+namespace {
+struct Ending {
+    const char* what;
+    bool victory;
+    const char* popup;
+};
+}  // namespace
+
+class OldManEnding : public OldManLevel, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(OldManEnding, CarSoundsStopHalfASecondBeforeThePanelAndStayOff) {
+    // A car sound every 0.3 s, so that one is playing whenever they are switched off.
+    struct Restore {
+        float interval = SoundManager::carSoundInterval;
+        float spread = SoundManager::carSoundIntervalRandomness;
+        ~Restore() {
+            SoundManager::carSoundInterval = interval;
+            SoundManager::carSoundIntervalRandomness = spread;
+        }
+    } restore;
+    SoundManager::carSoundInterval = 0.3f;
+    SoundManager::carSoundIntervalRandomness = 0;
+    ToCrossing();
+    GetParam().victory ? Win() : Lose();
+    for (int i = 0; i < 600 && Phase() != GamePhase::EndGame; ++i) Frame();
+    Seconds(1);
+    TraceLines lines = Traced();
+    auto open = Find(lines, "popup", {{"name", GetParam().popup}, {"op", "open"}});
+    ASSERT_FALSE(open.is_null());
+    const double opened = open["t"].get<double>();
+    bool stopped = false;
+    for (const auto& e : Events(lines, "sound")) {
+        if (e["name"].get<std::string>().rfind("Car", 0) != 0) continue;
+        if (e["op"] == "stop") {
+            stopped = true;
+            EXPECT_NEAR(e["t"].get<double>(), opened - 0.5, kFrame + 1e-6) << e.dump();
+        } else {
+            EXPECT_FALSE(stopped) << "a car sound after they were switched off: " << e.dump();
+        }
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(SoundManager::Instance()->CarSoundsOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, OldManEnding,
+                         ::testing::Values(Ending{"victory", true, "PopupVictory"},
+                                           Ending{"loss", false, "PopupLoss"}),
+                         CaseName());
+
+TEST_F(OldManLevel, OnVictoryEveryoneCelebratesFacingThePlayerAndTheViewTurnsBackFirst) {
+    ToCrossing();
+    Win();
+    const Vec3 p = Player::Instance()->GetTransform().Position();
+    auto celebrates = [&](SceneObject& figure, const std::string& animPath) {
+        SCOPED_TRACE(figure.Name());
+        Vec3 o = figure.GetTransform().Position();
+        float facing = 90 - std::atan2(p.z - o.z, p.x - o.x) * 57.29578f;
+        Vec3 euler = figure.GetTransform().EulerAngles();
+        EXPECT_NEAR(AngleDiff(euler.y, facing), 0, 0.1f);
+        EXPECT_NEAR(AngleDiff(euler.x, 0), 0, 0.1f);
+        EXPECT_NEAR(AngleDiff(euler.z, 0), 0, 0.1f);
+        EXPECT_EQ(Obj(animPath).GetComponent<Animator>()->CurrentState(), "Celebrate");
+    };
+    for (const std::string name : {"Bystander1", "Bystander2", "Bystander3"})
+        celebrates(Obj("Bystanders/" + name), "Bystanders/" + name + "/Character/Figure");
+    celebrates(Obj("OldMan"), "OldMan/Character/Figure");
+    EXPECT_FALSE(Obj("OldMan/Character/Figure/WalkingFrame").ActiveSelf());
+    EXPECT_EQ(Obj("OldMan").GetTransform().Position().y, 0);
+
+    for (int i = 0; i < 300 && trace.str().find("\"endgame\"") == std::string::npos; ++i) Frame();
+    auto end = Find(Traced(), "endgame");
+    ASSERT_FALSE(end.is_null());
+    EXPECT_EQ(end["victory"], true);
+    // The turn writes its last step one frame short of the end.
+    Vec3 view = Player::Instance()->GetTransform().EulerAngles();
+    EXPECT_NEAR(AngleDiff(view.x, kRotX), 0, 1.0f);
+    EXPECT_NEAR(AngleDiff(view.y, kRotY1), 0, 1.0f);
+}
+
+TEST_F(OldManLevel, AHitThrowsHisRagdollUpAndTheViewFollowsIt) {
+    ToCrossing();
+    Lose();
+    EXPECT_TRUE(Obj("OldMan/Character/Ragdoll").ActiveInHierarchy());
+    EXPECT_FALSE(Obj("OldMan/Character/Figure").ActiveInHierarchy());
+    Transform* walker = Obj("OldMan").GetTransform().Find("WalkingFrame");
+    ASSERT_NE(walker, nullptr) << "the ragdoll's walking frame is left behind on the road";
+    EXPECT_EQ(Obj("OldMan").GetTransform().Find("Character/Ragdoll/WalkingFrame"), nullptr);
+
+    Transform& hips = Obj("OldMan/Character/Ragdoll/Hips").GetTransform();
+    Transform& view = Player::Instance()->GetTransform();
+    const float startY = hips.Position().y;
+    const float startPitch = AngleDiff(view.EulerAngles().x, 0);
+    float highest = startY;
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        highest = std::max(highest, hips.Position().y);
+    }
+    EXPECT_GT(highest, startY + 2) << "he flies up";
+    EXPECT_LT(AngleDiff(view.EulerAngles().x, 0), startPitch - 5) << "the view looks up after him";
+}
+
+namespace {
+struct Contact {
+    const char* what;
+    const char* tag;
+    bool theOldMan;  // the real old man rather than a bare collider with his tag
+    bool levelEnds;
+    bool carStops;
+    bool meshColliderOn;
+};
+}  // namespace
+
+class OldManCarContact : public OldManLevel, public ::testing::WithParamInterface<Contact> {};
+
+TEST_P(OldManCarContact, WhatACarDoesDependsOnTheTagOfWhatItMeets) {
+    const Contact& c = GetParam();
+    ToCrossing();
+    Seconds(0.35);  // contacts count from now on
+    SceneObject& carObj = Obj("Traffic/CarB2");
+    const Vec3 ahead = carObj.GetTransform().Position() + Vec3{0, 0, -4};
+    if (c.theOldMan) {
+        Man().StopAllRoutines();
+        Obj("OldMan").GetTransform().SetPosition(ahead);
+    } else {
+        SceneObject& thing = game.GetWorld().CreateObject("Thing", &Level());
+        thing.SetTag(c.tag);
+        thing.GetTransform().SetPosition(ahead + Vec3{0, 0.7f, 0});
+        thing.AddComponent<BoxCollider>();
+    }
+    Seconds(0.5);
+    const float z = Z("CarB2");
+    Seconds(0.5);
+    EXPECT_EQ(Z("CarB2") == z, c.carStops);
+    EXPECT_EQ(Car("CarB2").IgnoresContacts(), c.carStops);
+    EXPECT_EQ(carObj.GetComponent<MeshCollider>()->Enabled(), c.meshColliderOn);
+    EXPECT_EQ(Phase(), c.levelEnds ? GamePhase::Simulation : GamePhase::SpeedManipulation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, OldManCarContact,
+    ::testing::Values(Contact{"old man", "OldMan", true, true, true, true},
+                      Contact{"old man tag alone", "OldMan", false, false, true, true},
+                      Contact{"another car", "PassingVehicle", false, false, true, false},
+                      Contact{"untagged", "Untagged", false, false, false, false}),
+    CaseName());
+
+TEST(OldManBystanders, EachIsScaredInOneOfTheFourHorrorStates) {
+    const std::set<std::string> horror{"Horror01", "Horror02", "Horror03", "Horror04"};
+    std::set<std::string> seen;
+    for (std::uint64_t seed : {1, 2, 3, 4, 5, 6}) {
+        TempDir dir;
+        Game game({SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, 1, seed});
+        Transform& level = LevelManager::Instance()->GetLevelSetup()->GetTransform();
+        for (const std::string name : {"Bystander1", "Bystander2", "Bystander3"}) {
+            const std::string& state =
+                level.Find("Bystanders/" + name + "/Character/Figure")->Owner().GetComponent<Animator>()->CurrentState();
+            EXPECT_TRUE(horror.count(state)) << "seed " << seed << ", " << name << ": " << state;
+            seen.insert(state);
+        }
+    }
+    EXPECT_GT(seen.size(), 1u);
+}
+
+namespace {
+struct RunStart {
+    const char* what;
+    bool restarted;
+};
+}  // namespace
+
+class OldManCarBeyondTheStart : public ::testing::TestWithParam<RunStart>, protected ContentFixture {};
+
+TEST_P(OldManCarBeyondTheStart, WaitsAtTheStartForASecondThenDrives) {
+    // Authored 10 units before the start of the run: one second early.
+    SceneObject& car = Build(R"({ "name": "Car", "position": [2, 0, -100],
+        "components": [ { "type": "PassingVehicle", "transf": { "ref": "." } } ] })");
+    if (GetParam().restarted) {
+        w.Step(150);
+        car.GetComponent<PassingVehicle>()->StartRunning();
+    }
+    auto z = [&] { return car.GetTransform().Position().z; };
+    EXPECT_FLOAT_EQ(z(), PassingVehicle::z0);
+    w.Step(57);
+    EXPECT_FLOAT_EQ(z(), PassingVehicle::z0) << "still waiting just before the second is up";
+    w.Step(33);
+    EXPECT_NEAR(z(), PassingVehicle::z0 - 5, 0.2f) << "half a second of driving";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OldManCarBeyondTheStart,
+                         ::testing::Values(RunStart{"when the level is shown", false},
+                                           RunStart{"when the crossing starts", true}),
+                         CaseName());
+
+TEST(OldManWalkingSpeed, ASpeedThatIsNotPositiveIsRefusedAtLoad) {
+    for (const std::string speed : {"0", "-1.2"}) {
+        SCOPED_TRACE(speed);
+        ContentFixture f;
+        try {
+            f.Build(R"({ "name": "Street", "children": [
+                { "name": "Walker", "components": [ { "type": "SpeedAgentOldMan", "movingSpeed": )" +
+                    speed + R"( } ] } ] })");
+            FAIL() << "loaded";
+        } catch (const platform::ContentError& e) {
+            EXPECT_EQ(e.ObjectPath(), "Street/Walker") << e.what();
+            EXPECT_EQ(e.Field(), "SpeedAgentOldMan.movingSpeed") << e.what();
+        }
+    }
 }

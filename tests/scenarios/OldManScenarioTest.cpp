@@ -82,3 +82,23 @@ TEST_F(OldManScenario, EveryAttemptMeetsTheSameTraffic) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_NEAR(hits[0] - starts[0], hits[1] - starts[1], kFrame + 1e-6);
 }
+
+TEST_F(OldManScenario, AfterTheHitTheNextCarInTheLaneDoesNotHitHimAgain) {
+    // Slowed in the near lane and let go at the wrong moment: the red car hits him and stops
+    // short of his box, so the car behind it in the lane comes up to the box while the loss
+    // panel is showing.
+    std::string script = dir.File("hit.script");
+    std::ofstream(script) << "0.5 tap\n3.45 down @SlowDownButton\n5.6 up\n";
+    TraceLines trace = Play(script, 14);
+    ASSERT_EQ(Events(trace, "endgame").size(), 1u);
+    int opened = 0, deathCries = 0;
+    for (const auto& e : Events(trace, "popup"))
+        if (e["name"] == "PopupLoss" && e["op"] == "open") ++opened;
+    for (const auto& e : Events(trace, "sound"))
+        if (e["op"] == "play" && e["name"].get<std::string>().rfind("MaleDead", 0) == 0) ++deathCries;
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(deathCries, 1) << "the hit is heard once";
+    auto ended = Find(trace, "phase", {{"to", "EndGame"}});
+    ASSERT_FALSE(ended.is_null());
+    EXPECT_TRUE(Find(trace, "phase", {{"from", "EndGame"}}).is_null()) << "the panel stays up";
+}

@@ -1,5 +1,6 @@
 #include "levels/oldman/SpeedAgentOldMan.h"
 
+#include "aiming/ContentRequirement.h"
 #include "flow/LevelSetup.h"
 #include "fx/SoundManager.h"
 #include "levels/oldman/Extra.h"
@@ -16,6 +17,13 @@ void SpeedAgentOldMan::Bind(platform::FieldBinder& b) {
     b.Field("walkerRagdollTransf", walkerRagdollTransf);
     b.Field("walkerAnimTransf", walkerAnimTransf);
     b.Field("ragdollCameraFocusTransf", ragdollCameraFocusTransf);
+}
+
+void SpeedAgentOldMan::OnContentLoaded() {
+    // The crossing time is the distance over this speed: zero or less would never walk or win
+    // at once.
+    if (!(movingSpeed > 0))
+        ThrowMissingContent(*this, "SpeedAgentOldMan.movingSpeed", "the walking speed must be positive");
 }
 
 void SpeedAgentOldMan::StartCrossRoad() { StartRoutine(ICrossRoad()); }
@@ -47,6 +55,8 @@ void SpeedAgentOldMan::Celebrate() {
 }
 
 void SpeedAgentOldMan::GetHit(platform::SceneObject& vehicleTransf) {
+    if (hit_) return;
+    hit_ = true;
     SoundManager::PlayOldManDeadSound();
     SoundManager::PlayHitSound();
     StopAllRoutines();

@@ -14,8 +14,11 @@ public:
 
     void Bind(platform::FieldBinder& b) override;
 
+    void OnContentLoaded() override;
     void StartCrossRoad();
     void Celebrate();
+    // Only the first hit counts: his trigger stays on the road while the ragdoll flies, and
+    // the next car in the lane can still reach it.
     void GetHit(platform::SceneObject& vehicleTransf);
     platform::SceneObject* CameraFocusTransf() const { return ragdollCameraFocusTransf.Get(); }
 
@@ -29,6 +32,7 @@ private:
     platform::Ref<platform::SceneObject> walkerAnimTransf;
     platform::Ref<platform::SceneObject> ragdollCameraFocusTransf;
     platform::Ref<platform::SceneObject> transf;
+    bool hit_ = false;
 };
 
 }  // namespace LevelSetupOldMan
