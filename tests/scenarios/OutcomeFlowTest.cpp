@@ -47,6 +47,7 @@ protected:
         platform::ComponentRegistry::Global().Add<TestOutcomeLevel>("TestOutcomeLevel");
     }
     TempDir dir;
+    bool recording = false;
 
     TraceLines Play(const std::string& script, int level = 1) {
         std::ofstream(dir.File("input.script")) << script;
@@ -59,6 +60,7 @@ protected:
         o.seconds = 6;
         o.seed = 1;
         o.level = level;
+        o.recording = recording;
         EXPECT_EQ(RunHeadless(o), 0);
         return ReadTrace(dir.File("trace.jsonl"));
     }
@@ -164,4 +166,15 @@ TEST_F(OutcomeFlow, OnlyAVictoryPlaysTheVictorySoundAndItDoesSoWhenTheLevelEnds)
             EXPECT_TRUE(sound.is_null());
         }
     }
+}
+
+TEST_F(OutcomeFlow, InRecordingModeTheMusicIsSilentFromTheFirstFrame) {
+    recording = true;
+    TraceLines trace = Play("0.2 tap\n");
+    TraceLines music;
+    for (const auto& e : Events(trace, "sound"))
+        if (e["name"] == "BgMusic") music.push_back(e);
+    ASSERT_FALSE(music.empty()) << "the game's music source plays on start";
+    EXPECT_EQ(music.back()["op"], "stop");
+    EXPECT_EQ(music.back()["frame"], 0) << "silenced before the first frame";
 }
