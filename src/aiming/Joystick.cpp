@@ -33,8 +33,14 @@ void Joystick::Update() {
         }
         offset = Input::PointerPosition() - anchor;
         if (offset.Length() > radius) offset = offset.Normalized() * radius;
-        if (auto* knob = joystickBtnTransf.Get())
-            knob->GetTransform().SetLocalPosition({offset.x, offset.y, 0});
+        // The offset is in screen pixels; the canvas scales local positions, so the knob is
+        // placed in screen space to stay under the finger.
+        if (auto* knob = joystickBtnTransf.Get()) {
+            const platform::Vec3 centre = knob->GetTransform().Parent()
+                                              ? knob->GetTransform().Parent()->Position()
+                                              : platform::Vec3{};
+            knob->GetTransform().SetPosition(centre + platform::Vec3{offset.x, offset.y, 0});
+        }
         float length = offset.Length();
         float deflection = std::min(length * 1.5f / radius, 1.0f);
         Vec2 direction = length > 0 ? offset / length : Vec2{};

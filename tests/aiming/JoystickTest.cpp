@@ -8,7 +8,7 @@ namespace {
 struct Drag {
     float pixels;
     float deflection;  // yaw degrees per second over movespeed 60
-    float knob;        // knob distance from the centre
+    float knob;        // knob distance from the centre, in screen pixels
 };
 }  // namespace
 
@@ -26,7 +26,10 @@ TEST_P(JoystickTest, DeflectionGrowsToFullAtTwoThirdsOfTheRadius) {
     Frame([&] { Input::MovePointer({360 + d.pixels, 640}); });
     float yaw = Yaw() > 180 ? Yaw() - 360 : Yaw();
     EXPECT_NEAR(yaw, d.deflection * 60.0f / 60, 1e-3);
-    EXPECT_NEAR(Find("Canvas/Stick/Knob").GetTransform().LocalPosition().x, d.knob, 1e-3);
+    // On screen, whatever the canvas scale (2/3 at this window size): the knob stays under the finger.
+    EXPECT_NEAR(Find("Canvas/Stick/Knob").GetTransform().Position().x -
+                    Find("Canvas/Stick").GetTransform().Position().x,
+                d.knob, 1e-3);
     float before = Yaw();
     Frame([] { Input::ReleasePointer(); });
     EXPECT_FLOAT_EQ(Yaw(), before) << "no turn in the release frame";
