@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 
 #include "app/ComponentTypes.h"
 #include "app/Presentation.h"
@@ -10,6 +9,7 @@
 #include "flow/GlobalData.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneBuilder.h"
+#include "platform/io/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/audio/Audio.h"
@@ -83,7 +83,7 @@ std::unique_ptr<Game> Game::Start(const Config& config) {
     try {
         return std::make_unique<Game>(config);
     } catch (const platform::ContentError& e) {
-        std::cerr << "speedgame: bad content: " << e.what() << "\n";
+        platform::Log::Error(std::string("bad content: ") + e.what());
         return nullptr;
     }
 }

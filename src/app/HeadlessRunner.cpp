@@ -12,7 +12,10 @@ int RunHeadless(const Options& options) {
     std::unique_ptr<RunSession> session = RunSession::Open(options, config.dataDir, config.seed);
     if (!session) return 2;
     std::unique_ptr<Game> game = Game::Start(config);
-    if (!game) return 3;
+    if (!game) {
+        session->End();
+        return 3;
+    }
 
     const double dt = options.dt.value_or(1.0 / 60.0);
     const double seconds = options.seconds.value_or(60.0);

@@ -53,14 +53,22 @@ Options Options::Parse(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw OptionsError(a + " needs a value");
             return args[++i];
         };
+        // An empty path would quietly fall back to a default (the player's own save file).
+        auto path = [&]() -> const std::string& {
+            const std::string& v = value();
+            if (v.empty()) throw OptionsError(a + " needs a path, got an empty one");
+            return v;
+        };
         if (a == "--headless") o.headless = true;
-        else if (a == "--data-dir") o.dataDir = value();
-        else if (a == "--content") o.contentDir = value();
-        else if (a == "--level") o.level = ParseWhole<int>(a, value());
-        else if (a == "--script") o.script = value();
+        else if (a == "--data-dir") o.dataDir = path();
+        else if (a == "--content") o.contentDir = path();
+        else if (a == "--level") {
+            o.level = ParseWhole<int>(a, value());
+            if (*o.level < 1) throw OptionsError("--level must be 1 or more");
+        } else if (a == "--script") o.script = path();
         else if (a == "--dt") o.dt = ParsePositive(a, value());
         else if (a == "--seconds") o.seconds = ParsePositive(a, value());
-        else if (a == "--trace") o.trace = value();
+        else if (a == "--trace") o.trace = path();
         else if (a == "--seed") o.seed = ParseWhole<unsigned long long>(a, value());
         else if (a == "--size") {
             const std::string& size = value();
@@ -77,5 +85,12 @@ Options Options::Parse(const std::vector<std::string>& args) {
         else if (a == "--version") o.version = true;
         else throw OptionsError("unknown option '" + a + "'");
     }
+    // A run counts its frames in 64 bits and steps in float seconds.
+    const double step = o.dt.value_or(1.0 / 60.0);
+    if (static_cast<float>(step) <= 0)
+        throw OptionsError("--dt is too small for a frame step");
+    if (o.seconds && *o.seconds / step > static_cast<double>(kMostFrames))
+        throw OptionsError("--seconds over --dt gives more than " + std::to_string(kMostFrames) +
+                           " frames");
     return o;
 }

@@ -23,6 +23,9 @@ struct Options {
     bool help = false;
     bool version = false;
 
+    // The longest run the options may ask for: over 190 days of frames at 60 a second.
+    static constexpr long long kMostFrames = 1'000'000'000;
+
     // Throws OptionsError for an unknown option or a bad value.
     static Options Parse(const std::vector<std::string>& args);
     static const char* Usage();

@@ -11,6 +11,7 @@
 #include "app/RunSession.h"
 #include "platform/core/Screen.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/io/Log.h"
 
 namespace {
 // A stalled frame (a dragged window, a breakpoint) must not throw the game a huge step.
@@ -23,11 +24,14 @@ int RunWindowed(const Options& options) {
     std::unique_ptr<RunSession> session = RunSession::Open(options, config.dataDir, config.seed);
     if (!session) return 2;
     std::unique_ptr<Game> game = Game::Start(config);
-    if (!game) return 3;
+    if (!game) {
+        session->End();
+        return 3;
+    }
     platform::Window* window = game->View().GetWindow();
     if (!window) {
-        std::cerr << "speedgame: cannot open a window (see the error above); --headless runs "
-                     "without one\n";
+        platform::Log::Error("Cannot open a window (see above); --headless runs without one");
+        session->End();
         return 1;
     }
 

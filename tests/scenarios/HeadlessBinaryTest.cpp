@@ -152,8 +152,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"unknown command", "0.5 tap\n1.0 jump\n", "", 2, "input.script:2: unknown command 'jump'"},
         BadRun{"bad time", "soon tap\n", "", 2, "input.script:1: expected a time in seconds"},
         BadRun{"unknown key", "1 key Q\n", "", 2, "input.script:1: unknown key 'Q'"},
-        BadRun{"missing content", "", "--content /nonexistent", 3, "bad content"}),
+        BadRun{"missing content", "", "--content /nonexistent", 3, "bad content"},
+        BadRun{"empty data dir", "", "--data-dir ''", 2, "--data-dir needs a path"},
+        BadRun{"level zero", "", "--level 0", 2, "--level must be 1 or more"},
+        BadRun{"too many frames", "", "--seconds 1e300", 2, "more than 1000000000 frames"},
+        BadRun{"step too small", "", "--dt 1e-50", 2, "--dt is too small"}),
     CaseName());
+
+TEST_F(HeadlessBinary, ARunThatCannotLoadItsContentSaysWhyInTheTraceAndEndsIt) {
+    RunResult run = Play("", "--content /nonexistent");
+    EXPECT_EQ(run.status, 3);
+    ASSERT_FALSE(run.trace.empty());
+    auto error = Find(run.trace, "log", {{"level", "error"}});
+    ASSERT_FALSE(error.is_null());
+    EXPECT_NE(error["msg"].get<std::string>().find("bad content"), std::string::npos);
+    EXPECT_EQ(run.trace.back()["ev"], "end");
+}
+
+TEST_F(HeadlessBinary, BytesThatAreNotUtf8InTracedTextDoNotStopTheRun) {
+    RunResult run = Play("0.1 tap @Caf\xe9\n");  // an element name from a script in Latin-1
+    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back()["ev"], "end");
+    EXPECT_FALSE(Find(run.trace, "save", {{"ok", true}}).is_null()) << "the end-of-run save happened";
+}
 
 TEST_F(HeadlessBinary, BadContentNamesTheFileTheObjectAndTheField) {
     std::filesystem::create_directories(dir.File("broken/levels"));

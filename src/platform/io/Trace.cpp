@@ -26,7 +26,8 @@ void Trace::Emit(std::string_view event, const Fields& fields) {
     line["ev"] = event;
     if (fields.is_object())
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-    *output << line.dump() << '\n';
+    // Paths and names come from outside: bytes that are not UTF-8 are replaced, not fatal.
+    *output << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     output->flush();
 }
 
