@@ -236,3 +236,15 @@ TEST_F(HeadlessBinary, ADashReadsTheScriptFromStandardInputAndWritesTheTraceToSt
     EXPECT_EQ(trace.back()["ev"], "end");
     EXPECT_FALSE(Find(trace, "phase", {{"to", "Simulation"}, {"t", 0.5}}).is_null());
 }
+
+TEST_F(HeadlessBinary, AWindowedRunWithNoDisplayEndsWithStatusOne) {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+                          std::string(SPEEDGAME_BINARY) + " --seconds 30 --data-dir " + dir.File("data") +
+                          " --content " + kContent + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1) << out;
+    EXPECT_NE(out.find("Cannot open a window"), std::string::npos) << out;
+}

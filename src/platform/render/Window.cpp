@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "platform/io/Log.h"
 #include "platform/render/GL.h"
 
@@ -22,6 +24,16 @@ std::unique_ptr<Window> Window::Open(const Config& config) {
             Log::Error(std::string("Cannot load OpenGL: ") + SDL_GetError());
             return nullptr;
         }
+    }
+    // Without a display SDL falls back to a driver that shows nothing: a window asked to be
+    // seen would then play unseen until killed. Only an explicit choice of such a driver stands.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool showsNothing = driver && (std::string_view(driver) == "offscreen" ||
+                                         std::string_view(driver) == "dummy");
+    if (config.visible && showsNothing && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Log::Error(std::string("No display to show a window on (SDL chose its ") + driver +
+                   " video driver)");
+        return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
