@@ -11,18 +11,23 @@ namespace platform {
 class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
-    // Starts the clip once on a voice (the given one, or any free one for -1) and returns the
-    // voice, or -1 when it cannot play.
-    virtual int Start(const std::shared_ptr<const AudioClip>& clip, float volume, int voice) = 0;
+    // Starts the clip on a voice (the given one, or any free one for -1), once or looping without
+    // a gap until told otherwise, and returns the voice, or -1 when it cannot play.
+    virtual int Start(const std::shared_ptr<const AudioClip>& clip, float volume, int voice,
+                      bool loop) = 0;
     // Stops the voice if it still plays that clip.
     virtual void Halt(int voice, const AudioClip& clip) = 0;
+    // Lets the voice, if it still plays that clip, go on for `seconds` and then stop: how a
+    // looping voice ends at the end of its current pass.
+    virtual void EndAfter(int voice, const AudioClip& clip, float seconds) = 0;
 };
 
 // No device: nothing is heard, everything else behaves the same.
 class SilentAudioBackend final : public AudioBackend {
   public:
-    int Start(const std::shared_ptr<const AudioClip>&, float, int) override { return -1; }
+    int Start(const std::shared_ptr<const AudioClip>&, float, int, bool) override { return -1; }
     void Halt(int, const AudioClip&) override {}
+    void EndAfter(int, const AudioClip&, float) override {}
 };
 
 }  // namespace platform

@@ -34,7 +34,8 @@ void AudioSource::Play() {
     if (playing_) Audio::Backend().Halt(voice_, *clip_.asset);
     playing_ = true;
     time_ = 0;
-    voice_ = Audio::Backend().Start(clip_.asset, volume, -1);
+    voice_ = Audio::Backend().Start(clip_.asset, volume, -1, loop_);
+    voiceLoops_ = loop_;
     Trace::Emit("sound", {{"name", Name()}, {"op", "play"}});
 }
 
@@ -44,7 +45,24 @@ void AudioSource::Stop() {
     time_ = 0;
     if (clip_.asset) Audio::Backend().Halt(voice_, *clip_.asset);
     voice_ = -1;
+    voiceLoops_ = false;
     Trace::Emit("sound", {{"name", Name()}, {"op", "stop"}});
+}
+
+void AudioSource::SetLoop(bool loop) {
+    if (loop == loop_) return;
+    loop_ = loop;
+    if (!playing_) return;
+    AudioBackend& backend = Audio::Backend();
+    if (!loop && voiceLoops_) {
+        backend.EndAfter(voice_, *clip_.asset, clip_.asset->Length() - time_);
+        voiceLoops_ = false;
+    } else if (loop && time_ == 0) {
+        // Started in this very frame (play, then loop): the device loops it from the start.
+        backend.Halt(voice_, *clip_.asset);
+        voice_ = backend.Start(clip_.asset, volume, voice_, true);
+        voiceLoops_ = true;
+    }
 }
 
 void AudioSource::OnDisable() { Stop(); }
@@ -63,7 +81,10 @@ void AudioSource::Advance(float dt) {
         return;
     }
     time_ = std::fmod(time_, length);
-    voice_ = Audio::Backend().Start(clip_.asset, volume, voice_);
+    if (!voiceLoops_) {  // looping was asked for after the start: loop from this pass on
+        voice_ = Audio::Backend().Start(clip_.asset, volume, voice_, true);
+        voiceLoops_ = true;
+    }
 }
 
 }  // namespace platform

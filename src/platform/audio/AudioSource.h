@@ -1,6 +1,6 @@
 // A playable sound on a scene object: one clip, a loop flag, play and stop. Its state and
 // position in the clip advance with the game's unscaled time, whichever backend makes it heard;
-// a looping source starts its clip again at the end. Play and Stop write the trace's "sound"
+// a looping source starts its clip again at the end (the device loops it without a gap). Play and Stop write the trace's "sound"
 // event with the object's name. Deactivating the object stops it.
 #pragma once
 #include <memory>
@@ -28,7 +28,7 @@ class AudioSource : public Behaviour {
     bool IsPlaying() const { return playing_; }
     bool Loop() const { return loop_; }
     // Takes effect at the end of the clip: looping then starts it again, not looping lets it end.
-    void SetLoop(bool loop) { loop_ = loop; }
+    void SetLoop(bool loop);
     float Time() const { return time_; }
     const std::shared_ptr<const AudioClip>& Clip() const { return clip_.asset; }
     void SetClip(std::shared_ptr<const AudioClip> clip);
@@ -42,6 +42,7 @@ class AudioSource : public Behaviour {
     bool playing_ = false;
     float time_ = 0;
     int voice_ = -1;
+    bool voiceLoops_ = false;  // the device loops the voice by itself
 };
 
 }  // namespace platform

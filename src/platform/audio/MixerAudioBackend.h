@@ -15,8 +15,10 @@ class MixerAudioBackend final : public AudioBackend {
     static std::unique_ptr<MixerAudioBackend> Open();
     ~MixerAudioBackend() override;
 
-    int Start(const std::shared_ptr<const AudioClip>& clip, float volume, int voice) override;
+    int Start(const std::shared_ptr<const AudioClip>& clip, float volume, int voice,
+              bool loop) override;
     void Halt(int voice, const AudioClip& clip) override;
+    void EndAfter(int voice, const AudioClip& clip, float seconds) override;
 
   private:
     MixerAudioBackend() = default;
@@ -24,6 +26,8 @@ class MixerAudioBackend final : public AudioBackend {
         std::shared_ptr<const AudioClip> clip;  // keeps the samples the chunk points into
         Mix_Chunk* chunk;
     };
+    // Whether the voice still plays that clip: it may have ended and gone to another sound.
+    bool Plays(int voice, const AudioClip& clip) const;
     std::map<const AudioClip*, Loaded> chunks_;
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/AssetStore.h"
 #include "platform/io/Trace.h"
@@ -99,4 +100,66 @@ TEST(AudioClipTest, AnyWavFormatLoadsAsStereoAtTheGameRateWithItsLength) {
     EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
     EXPECT_EQ(clip->samples.size() % 2, 0u);
     EXPECT_THROW(store.Get<AudioClip>("missing"), ContentError);
+}
+
+namespace {
+// Records what a source asks of the device.
+struct DeviceLog final : AudioBackend {
+    std::vector<std::string> calls;
+    int Start(const std::shared_ptr<const AudioClip>&, float, int, bool loop) override {
+        calls.push_back(loop ? "start looping" : "start once");
+        return 3;
+    }
+    void Halt(int, const AudioClip&) override { calls.push_back("halt"); }
+    void EndAfter(int, const AudioClip&, float seconds) override {
+        calls.push_back("end after " + std::to_string(static_cast<int>(seconds * 10 + 0.5f)) + "/10 s");
+    }
+};
+
+class AudioSourceDevice : public AudioSourceTest {
+  protected:
+    DeviceLog* device = nullptr;
+    AudioSourceDevice() {
+        auto log = std::make_unique<DeviceLog>();
+        device = log.get();
+        Audio::SetBackend(std::move(log));
+    }
+    ~AudioSourceDevice() override { Audio::SetBackend(nullptr); }
+};
+}  // namespace
+
+// The device loops a looping clip itself, so no pass ends in a gap or a click.
+TEST_F(AudioSourceDevice, ALoopIsHandedToTheDeviceAndEndsAtTheEndOfItsPass) {
+    struct Case {
+        const char* what;
+        bool loopBeforePlay;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"loop, then play", true, {"start looping", "end after 7/10 s"}},
+        {"play, then loop in that frame", false, {"start once", "halt", "start looping", "end after 7/10 s"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device->calls.clear();
+        source->Stop();
+        source->SetLoop(false);
+        device->calls.clear();
+        if (c.loopBeforePlay) source->SetLoop(true);
+        source->Play();
+        source->SetLoop(true);
+        Seconds(2.3f);
+        source->SetLoop(false);
+        EXPECT_EQ(device->calls, c.calls);
+        Seconds(0.8f);
+        EXPECT_FALSE(source->IsPlaying());
+    }
+}
+
+TEST_F(AudioSourceDevice, LoopingAskedForLaterLoopsFromTheNextPass) {
+    source->Play();
+    Seconds(0.5f);
+    source->SetLoop(true);
+    Seconds(1.0f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(device->calls, (std::vector<std::string>{"start once", "start looping"}));
 }
