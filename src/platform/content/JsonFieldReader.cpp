@@ -12,6 +12,9 @@ using nlohmann::json;
 
 int ParseInt(const json& v) {
     if (!v.is_number_integer()) throw std::invalid_argument("expected a whole number");
+    // Read as signed, a number above the signed range would wrap into it.
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX)
+        throw std::invalid_argument("number out of range");
     auto wide = v.get<long long>();
     if (wide < INT32_MIN || wide > INT32_MAX) throw std::invalid_argument("number out of range");
     return static_cast<int>(wide);

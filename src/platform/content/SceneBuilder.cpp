@@ -131,7 +131,10 @@ public:
             }
             if (node.contains("layer")) {
                 const json& layer = node["layer"];
-                if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+                // Compared before narrowing to int, so a huge number cannot wrap into the range
+                // (one beyond 64 bits reads as negative).
+                if (!layer.is_number_integer() || layer.get<long long>() < 0 ||
+                    layer.get<long long>() > 31)
                     fail("layer", "expected a whole number from 0 to 31");
                 object.SetLayer(layer.get<int>());
             }

@@ -30,12 +30,12 @@ Vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->GetTransform().InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->GetTransform().InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
-    localRotation_ =
-        parent_ ? (parent_->GetTransform().Rotation().Inverse() * world).Normalized() : world;
+    SetLocalRotation(
+        parent_ ? (parent_->GetTransform().Rotation().Inverse() * world).Normalized() : world);
 }
 
 Mat4 Transform::LocalToWorld() const {

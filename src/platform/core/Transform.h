@@ -1,6 +1,7 @@
 // Placement of a scene object: local position, rotation and scale under an optional parent, and
 // the ordered children. World values are derived from the chain of parents on each read.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,11 +25,20 @@ public:
     const Vec3& LocalPosition() const { return localPosition_; }
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        ++moves_;
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        ++moves_;
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        ++moves_;
+    }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::Euler(e); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Quat::Euler(e)); }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -62,6 +72,10 @@ public:
 
     Transform* Parent() const;
     int ChildCount() const { return static_cast<int>(children_.size()); }
+
+    // Counts every change of any transform's placement or parent, in every world: a reader
+    // that saw the same count has nothing new to pick up.
+    static std::uint64_t Moves() { return moves_; }
     Transform& GetChild(int index) const;
     // Finds a descendant by a slash-separated path of names ("Arm/Hand"); nullptr if none.
     Transform* Find(std::string_view path) const;
@@ -72,6 +86,7 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
 private:
+    static inline std::uint64_t moves_ = 0;
     friend class SceneObject;
     friend class World;
 

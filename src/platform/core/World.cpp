@@ -142,6 +142,7 @@ void World::Reparent(SceneObject& object, SceneObject* parent, bool worldPositio
     Vec3 scale = t.LossyScale();
     auto owned = Detach(object);
     t.parent_ = parent;
+    ++Transform::moves_;
     (parent ? parent->transform_.children_ : roots_).push_back(std::move(owned));
     if (parent) object.persistent_ = false;
     if (worldPositionStays) {
@@ -196,7 +197,10 @@ void World::DestroyNow(Object& target) {
         Behaviour* b = ref.Get();
         if (b && b->enabledNow_) Disable(*b);
         b = ref.Get();
-        if (b && b->awoken_) b->OnDestroy();
+        if (b && b->awoken_ && !b->destroyHeard_) {
+            b->destroyHeard_ = true;
+            b->OnDestroy();
+        }
     }
     if (!target.IsAlive()) return;  // a hook destroyed it already
     if (object) {

@@ -461,9 +461,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
                                                 float maxDistance, int layerMask) {
     float length = direction.Length();
     if (!(maxDistance > 0) || !(length > 0)) return std::nullopt;
-    if (world_.GetTime().frameCount != raySyncFrame_) {
+    // Every cast sees what moved before it, also earlier in the same frame.
+    if (Transform::Moves() != raySyncMoves_) {
         SyncTransforms();
-        raySyncFrame_ = world_.GetTime().frameCount;
+        raySyncMoves_ = Transform::Moves();
     }
     float reach = std::min(maxDistance, kLongestRay);
     btVector3 from = ToBt(origin);

@@ -83,7 +83,7 @@ class PhysicsWorld {
     std::vector<Joint*> joints_;
     std::set<std::pair<Collider*, Collider*>> touching_;  // trigger pairs overlapping now
     bool bodiesSorted_ = true;
-    std::int64_t raySyncFrame_ = -1;
+    std::uint64_t raySyncMoves_ = ~std::uint64_t{0};  // Transform::Moves() at the last sync
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -9,7 +11,7 @@ namespace {
 class Recorder : public Behaviour {
 public:
     static inline std::vector<std::string> journal;
-    std::function<void(Recorder&)> onAwake, onUpdate, onStart;
+    std::function<void(Recorder&)> onAwake, onUpdate, onStart, onDestroy;
 
     void Awake() override { Note("Awake"); if (onAwake) onAwake(*this); }
     void OnEnable() override { Note("OnEnable"); }
@@ -17,7 +19,7 @@ public:
     void Update() override { Note("Update"); if (onUpdate) onUpdate(*this); }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDestroy() override { Note("OnDestroy"); if (onDestroy) onDestroy(*this); }
 
 private:
     void Note(const char* hook) { journal.push_back(Name() + ":" + hook); }
@@ -99,6 +101,15 @@ TEST_F(Lifecycle, DestroyImmediateDetachesAtOnceAndIsSafeFromInsideAHook) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(parent.GetTransform().ChildCount(), 0);
     w.Step();  // memory released at the end of the frame; nothing touches it afterwards
+}
+
+TEST_F(Lifecycle, OnDestroyRunsOnceWhenItsHookDestroysTheObjectAtOnce) {
+    auto* r = w.Create("c").AddComponent<Recorder>();
+    r->onDestroy = [this](Recorder& self) { w.world.DestroyImmediate(self.Owner()); };
+    w.Step();
+    J().clear();
+    w.world.DestroyImmediate(*r);
+    EXPECT_EQ(std::count(J().begin(), J().end(), "c:OnDestroy"), 1) << ::testing::PrintToString(J());
 }
 
 TEST_F(Lifecycle, DelayedDestroyCountsScaledSeconds) {

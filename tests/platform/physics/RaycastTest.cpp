@@ -80,6 +80,21 @@ TEST(PhysicsRaycast, SeesObjectsMovedThisFrameAndBodiesByTheirCollider) {
     EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
 }
 
+TEST(PhysicsRaycast, ASecondCastInAFrameSeesWhatMovedAfterTheFirst) {
+    PhysicsFixture f;
+    auto& agent = f.Make("agent", {0, 0, 3});
+    f.Box(agent, {1, 1, 1});
+    agent.SetActive(true);
+    f.Steps();
+    f.w.world.GetTime().frameCount++;
+    auto first = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, -1);
+    agent.GetTransform().SetPosition({0, 0, 8});  // moved by a routine between two casts
+    auto second = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, -1);
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(first->distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(second->distance, 7.5f, 1e-3f);
+}
+
 TEST(PhysicsRaycast, WorldWithoutPhysicsHitsNothing) {
     TestWorld w;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, -1));
