@@ -21,8 +21,14 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); if (onDestroy) onDestroy(*this); }
 
-private:
+protected:
     void Note(const char* hook) { journal.push_back(Name() + ":" + hook); }
+};
+
+// Hears the fixed steps too.
+class FixedRecorder : public Recorder {
+public:
+    void FixedUpdate() override { Note("FixedUpdate"); }
 };
 
 class Lifecycle : public ::testing::Test {
@@ -39,6 +45,30 @@ TEST_F(Lifecycle, AwakeAndEnableAtOnceStartBeforeFirstUpdateThenLateUpdate) {
     w.Step(2);
     EXPECT_EQ(J(), (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update",
                                              "a:LateUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+// A frame, as the loop orders it: fixed steps (then physics), Update, routines, LateUpdate,
+// drawing, and destruction at the end.
+TEST_F(Lifecycle, AFrameRunsFixedStepsUpdateRoutinesLateUpdateThenDestruction) {
+    w.world.GetTime().fixedDeltaTime = 0.02f;
+    w.loop.fixedStep.push_back([this](float) { J().push_back("physics"); });
+    w.loop.render.push_back([this] { J().push_back("render"); });
+    auto* r = w.Create("a").AddComponent<FixedRecorder>();
+    r->onUpdate = [this](Recorder& self) {
+        if (self.GetWorld().GetTime().frameCount == 1) {
+            self.StartRoutine([](std::vector<std::string>& journal) -> Routine {
+                co_await NextFrame();
+                journal.push_back("routine");
+            }(J()));
+        } else {
+            self.GetWorld().Destroy(self.Owner());
+        }
+    };
+    w.Step(1, 0.02f);
+    J().clear();
+    w.Step(1, 0.02f);
+    EXPECT_EQ(J(), (std::vector<std::string>{"a:FixedUpdate", "physics", "a:Update", "routine",
+                                             "a:LateUpdate", "render", "a:OnDisable", "a:OnDestroy"}));
 }
 
 TEST_F(Lifecycle, ComponentOnInactiveObjectWakesOnFirstActivation) {
