@@ -16,9 +16,19 @@ const std::string kContent =
 
 struct RunResult {
     int status = -1;
-    std::string output;  // standard error and standard output
+    std::string output;  // what the command printed
     TraceLines trace;
 };
+
+// Runs a shell command; its exit status and what it printed.
+RunResult Shell(const std::string& command) {
+    RunResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    run.status = WEXITSTATUS(pclose(pipe));
+    return run;
+}
 
 class HeadlessBinary : public ::testing::Test {
 protected:
@@ -32,11 +42,7 @@ protected:
         std::string command = std::string(SPEEDGAME_BINARY) + " " + mode + " --seed 7 --data-dir " +
                               dir.File("data") + " --content " + content + " --script " +
                               dir.File("input.script") + " --trace " + trace + " " + extra + " 2>&1";
-        RunResult run;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-        run.status = WEXITSTATUS(pclose(pipe));
+        RunResult run = Shell(command);
         std::ifstream probe(trace);
         if (probe) run.trace = ReadTrace(trace);
         return run;
@@ -224,12 +230,9 @@ TEST_F(HeadlessBinary, ADashReadsTheScriptFromStandardInputAndWritesTheTraceToSt
     std::string command = "printf '0.5 tap\\n' | " + std::string(SPEEDGAME_BINARY) +
                           " --headless --seed 7 --seconds 1 --data-dir " + dir.File("data") +
                           " --content " + kContent + " --script - --trace - 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ASSERT_EQ(WEXITSTATUS(pclose(pipe)), 0);
-    std::ofstream(dir.File("stdout.jsonl")) << out;
+    RunResult run = Shell(command);
+    ASSERT_EQ(run.status, 0);
+    std::ofstream(dir.File("stdout.jsonl")) << run.output;
     TraceLines trace = ReadTrace(dir.File("stdout.jsonl"));  // every line is an event
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.front()["ev"], "start");
@@ -241,10 +244,7 @@ TEST_F(HeadlessBinary, AWindowedRunWithNoDisplayEndsWithStatusOne) {
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
                           std::string(SPEEDGAME_BINARY) + " --seconds 30 --data-dir " + dir.File("data") +
                           " --content " + kContent + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1) << out;
-    EXPECT_NE(out.find("Cannot open a window"), std::string::npos) << out;
+    RunResult run = Shell(command);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Cannot open a window"), std::string::npos) << run.output;
 }
