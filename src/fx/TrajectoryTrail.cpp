@@ -68,6 +68,7 @@ void TrajectoryTrail::OnEnable() {
     lastPosition = GetTransform().Position();
     platform::SceneObject& object = GetWorld().CreateObject("Trail");
     trailMesh = std::make_shared<platform::Mesh>();
+    trailMesh->name = Name() + "TrailMesh";
     object.AddComponent<platform::MeshFilter>()->mesh = trailMesh;
     auto* renderer = object.AddComponent<platform::MeshRenderer>();
     if (material) renderer->SetSharedMaterial(material.asset);

@@ -161,6 +161,7 @@ TEST_F(Trails, DisablingDestroysTheRibbonAndEnablingStartsAfresh) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Name(), "Trail");
     EXPECT_EQ(first->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(M().name, "BulletTrailMesh");
     Ref<SceneObject> old = first;
     bullet->SetActive(false);
     w.Step();

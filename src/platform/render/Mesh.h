@@ -2,6 +2,7 @@
 // triples, normals recomputed from the triangles. The renderer uploads it when it changes.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -12,6 +13,7 @@ namespace platform {
 
 class Mesh {
 public:
+    std::string name;  // for people reading logs and tools; drawing ignores it
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
     std::vector<Color> colors;
