@@ -1,21 +1,15 @@
 #include "app/HeadlessRunner.h"
 
 #include <cmath>
-#include <memory>
 
 #include "app/Game.h"
 #include "app/RunSession.h"
 
 int RunHeadless(const Options& options) {
-    Game::Config config = Game::FromOptions(options);
-    config.headless = true;
-    std::unique_ptr<RunSession> session = RunSession::Open(options, config.dataDir, config.seed);
-    if (!session) return 2;
-    std::unique_ptr<Game> game = Game::Start(config);
-    if (!game) {
-        session->End();
-        return 3;
-    }
+    Run run = Run::Begin(options, /*headless=*/true);
+    if (run.failure) return run.failure;
+    RunSession* session = run.session.get();
+    Game* game = run.game.get();
 
     const double dt = options.dt.value_or(1.0 / 60.0);
     const double seconds = options.seconds.value_or(60.0);

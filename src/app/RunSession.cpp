@@ -59,3 +59,20 @@ void RunSession::ApplyScript(double t, Game& game) {
 }
 
 void RunSession::End() { platform::Trace::Emit("end"); }
+
+Run Run::Begin(const Options& options, bool headless) {
+    Game::Config config = Game::FromOptions(options);
+    config.headless = headless;
+    Run run;
+    run.session = RunSession::Open(options, config.dataDir, config.seed);
+    if (!run.session) {
+        run.failure = 2;
+        return run;
+    }
+    run.game = Game::Start(config);
+    if (!run.game) {
+        run.session->End();
+        run.failure = 3;
+    }
+    return run;
+}

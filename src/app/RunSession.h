@@ -38,3 +38,13 @@ private:
     std::optional<platform::ScopedLogSink> toTrace_;
     bool traced_ = false;
 };
+
+// The start of a run, windowed or headless: its session, then its game (destroyed first, so its
+// last log lines still reach the trace).
+struct Run {
+    std::unique_ptr<RunSession> session;
+    std::unique_ptr<Game> game;
+    int failure = 0;  // else the exit status: 2 for the script or trace, 3 for the content
+
+    static Run Begin(const Options& options, bool headless);
+};

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <memory>
 
 #include "app/Game.h"
 #include "app/Presentation.h"
@@ -19,15 +18,10 @@ constexpr double kLongestFrame = 0.1;
 }  // namespace
 
 int RunWindowed(const Options& options) {
-    Game::Config config = Game::FromOptions(options);
-    config.headless = false;
-    std::unique_ptr<RunSession> session = RunSession::Open(options, config.dataDir, config.seed);
-    if (!session) return 2;
-    std::unique_ptr<Game> game = Game::Start(config);
-    if (!game) {
-        session->End();
-        return 3;
-    }
+    Run run = Run::Begin(options, /*headless=*/false);
+    if (run.failure) return run.failure;
+    RunSession* session = run.session.get();
+    Game* game = run.game.get();
     platform::Window* window = game->View().GetWindow();
     if (!window) {
         platform::Log::Error("Cannot open a window (see above); --headless runs without one");
