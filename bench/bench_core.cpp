@@ -151,19 +151,18 @@ nlohmann::json BigTemplate() {
     for (int g = 0; g < kGroups; ++g) {
         json items = json::array();
         for (int i = 0; i < kItemsPerGroup; ++i) {
-            items.push_back(
-                {{"name", "Item" + std::to_string(i)},
-                 {"layer", 8},
-                 {"position", {0, i, 0}},
-                 {"components",
-                  {{{"type", "SpeedAgent"},
-                    {"beamTargetTransf", {{"ref", "."}}},
-                    {"highlight", {{"ref", "."}}},
-                    {"anim", {{"ref", "."}}}},
-                   {{"type", "Highlight"}, {"glow", 0.25}},
-                   {{"type", "Animator"},
-                    {"states", {"Idle", "Run", "Fall"}},
-                    {"defaultState", "Idle"}}}}});
+            items.push_back({{"name", "Item" + std::to_string(i)},
+                             {"layer", 8},
+                             {"position", {0, i, 0}},
+                             {"components",
+                              {{{"type", "SpeedAgent"},
+                                {"beamTargetTransf", {{"ref", "."}}},
+                                {"highlight", {{"ref", "."}}},
+                                {"anim", {{"ref", "."}}}},
+                               {{"type", "Highlight"}, {"glow", 0.25}},
+                               {{"type", "Animator"},
+                                {"states", {"Idle", "Run", "Fall"}},
+                                {"defaultState", "Idle"}}}}});
         }
         groups.push_back({{"name", "Group" + std::to_string(g)},
                           {"position", {g, 0, 0}},

@@ -4,6 +4,6 @@
 #include "flow/LevelSetup.h"
 
 class AimingRange : public LevelSetup {
-  public:
+public:
     void StartSimulation() override;
 };

@@ -10,7 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 
 class LaserBeam : public platform::Behaviour {
-  public:
+public:
     using Effect = platform::Ref<platform::ParticleSystem>;
 
     platform::Ref<platform::SceneObject> HitEffect;  // may be none

@@ -9,7 +9,7 @@
 #include "platform/core/Behaviour.h"
 
 class LaserGun : public platform::Behaviour {
-  public:
+public:
     void Bind(platform::FieldBinder& b) override;
     // A gun needs its muzzle and both beam templates, each with a LaserBeam on its root.
     void OnContentLoaded() override;
@@ -23,7 +23,7 @@ class LaserGun : public platform::Behaviour {
     // The beam made last; it may be fading.
     LaserBeam* Beam() const { return beam.Get(); }
 
-  private:
+private:
     void Fire(std::size_t templateIndex);
     void RotateToTargetDirection(const platform::Vec3& destination);
 

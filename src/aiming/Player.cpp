@@ -83,8 +83,10 @@ void Player::TryMove(platform::Vec2 offset) {
     LevelSetup* setup = LevelSetup::Instance();
     if (!setup) return;
     using platform::Mathf::Clamp;
-    currentRotX = Clamp(currentRotX - offset.y * movespeed * Dt(), setup->RotXMin(), setup->RotXMax());
-    currentRotY = Clamp(currentRotY + offset.x * movespeed * Dt(), setup->RotYMin(), setup->RotYMax());
+    currentRotX =
+        Clamp(currentRotX - offset.y * movespeed * Dt(), setup->RotXMin(), setup->RotXMax());
+    currentRotY =
+        Clamp(currentRotY + offset.x * movespeed * Dt(), setup->RotYMin(), setup->RotYMax());
     GetTransform().SetEulerAngles({currentRotX, currentRotY, rotZ});
 }
 

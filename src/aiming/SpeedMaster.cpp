@@ -96,7 +96,8 @@ void SpeedMaster::Press(SpeedButton* pressed, SpeedButton* other, float speed, b
         }
     targetLocked = true;
     LockTargetSpeed(focused, speed);
-    if (Player* player = Player::Instance()) speedUp ? player->ShowSpeedupBeam() : player->ShowSlowdownBeam();
+    if (Player* player = Player::Instance())
+        speedUp ? player->ShowSpeedupBeam() : player->ShowSlowdownBeam();
 }
 
 void SpeedMaster::LockTargetSpeed(SpeedAgent* sa, float speed) {

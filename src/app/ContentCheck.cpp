@@ -9,8 +9,8 @@
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Prefab.h"
-#include "platform/render/Material.h"
 #include "platform/content/SceneBuilder.h"
+#include "platform/render/Material.h"
 
 int CheckContent(const std::string& contentDirs, std::ostream& out) {
     namespace fs = std::filesystem;

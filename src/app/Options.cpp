@@ -59,36 +59,50 @@ Options Options::Parse(const std::vector<std::string>& args) {
             if (v.empty()) throw OptionsError(a + " needs a path, got an empty one");
             return v;
         };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--data-dir") o.dataDir = path();
-        else if (a == "--content") o.contentDir = path();
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--data-dir")
+            o.dataDir = path();
+        else if (a == "--content")
+            o.contentDir = path();
         else if (a == "--level") {
             o.level = ParseWhole<int>(a, value());
             if (*o.level < 1) throw OptionsError("--level must be 1 or more");
-        } else if (a == "--script") o.script = path();
-        else if (a == "--dt") o.dt = ParsePositive(a, value());
-        else if (a == "--seconds") o.seconds = ParsePositive(a, value());
-        else if (a == "--trace") o.trace = path();
-        else if (a == "--seed") o.seed = ParseWhole<unsigned long long>(a, value());
+        } else if (a == "--script")
+            o.script = path();
+        else if (a == "--dt")
+            o.dt = ParsePositive(a, value());
+        else if (a == "--seconds")
+            o.seconds = ParsePositive(a, value());
+        else if (a == "--trace")
+            o.trace = path();
+        else if (a == "--seed")
+            o.seed = ParseWhole<unsigned long long>(a, value());
         else if (a == "--size") {
             const std::string& size = value();
             auto x = size.find('x');
-            if (x == std::string::npos) throw OptionsError("--size expects WxH, got '" + size + "'");
+            if (x == std::string::npos)
+                throw OptionsError("--size expects WxH, got '" + size + "'");
             o.width = ParseWhole<int>(a, size.substr(0, x));
             o.height = ParseWhole<int>(a, size.substr(x + 1));
             if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
                 throw OptionsError("--size must be between 16x16 and 8192x8192");
-        } else if (a == "--recording") o.recording = true;
-        else if (a == "--gles") o.gles = true;
-        else if (a == "--check-content") o.checkContent = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else throw OptionsError("unknown option '" + a + "'");
+        } else if (a == "--recording")
+            o.recording = true;
+        else if (a == "--gles")
+            o.gles = true;
+        else if (a == "--check-content")
+            o.checkContent = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else
+            throw OptionsError("unknown option '" + a + "'");
     }
     // A run counts its frames in 64 bits and steps in float seconds.
     const double step = o.dt.value_or(1.0 / 60.0);
-    if (static_cast<float>(step) <= 0)
-        throw OptionsError("--dt is too small for a frame step");
+    if (static_cast<float>(step) <= 0) throw OptionsError("--dt is too small for a frame step");
     if (o.seconds && *o.seconds / step > static_cast<double>(kMostFrames))
         throw OptionsError("--seconds over --dt gives more than " + std::to_string(kMostFrames) +
                            " frames");

@@ -13,7 +13,7 @@
 #include "platform/ui/UIRenderer.h"
 
 class Presentation {
-  public:
+public:
     struct Config {
         bool headless = true;
         bool gles = false;
@@ -35,7 +35,7 @@ class Presentation {
     // Draw calls of the last frame drawn (3D and interface).
     int LastDrawCalls() const;
 
-  private:
+private:
     bool EnsureContext();
     void Draw(platform::World& world, int width, int height);
 

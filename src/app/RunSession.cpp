@@ -55,7 +55,8 @@ void RunSession::SetClock(double t, std::int64_t frame) { platform::Trace::SetCl
 
 void RunSession::ApplyScript(double t, Game& game) {
     if (script_)
-        script_->Apply(t, [&](const std::string& name) { return game.Interface().ElementCentre(name); });
+        script_->Apply(
+            t, [&](const std::string& name) { return game.Interface().ElementCentre(name); });
 }
 
 void RunSession::End() { platform::Trace::Emit("end"); }

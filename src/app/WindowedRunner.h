@@ -4,6 +4,6 @@
 #pragma once
 #include "app/Options.h"
 
-// Returns the exit status: 0 after a normal run, 1 when no window can be opened, 2 for an unreadable
-// script or trace file, 3 for bad content.
+// Returns the exit status: 0 after a normal run, 1 when no window can be opened, 2 for an
+// unreadable script or trace file, 3 for bad content.
 int RunWindowed(const Options& options);

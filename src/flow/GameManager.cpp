@@ -67,8 +67,8 @@ void GameManager::Update() {
     const bool levelJustStarted = levelStartFrame == GetWorld().GetTime().frameCount;
     if (gamePhase == GamePhase::TapToStart && Input::PointerWentDown() && !levelJustStarted) {
         SetGamePhase(GamePhase::Simulation);
-        if (LevelSetup* setup = LevelManager::Instance() ? LevelManager::Instance()->GetLevelSetup()
-                                                         : nullptr)
+        if (LevelSetup* setup =
+                LevelManager::Instance() ? LevelManager::Instance()->GetLevelSetup() : nullptr)
             setup->StartSimulation();
         else
             platform::Log::Error("The tap starts nothing: no level is loaded");
@@ -97,7 +97,8 @@ void GameManager::SetGamePhase(GamePhase phase) {
             master->ToggleSpeedBtns(false);
         }
     }
-    platform::Trace::Emit("phase", {{"from", GamePhaseName(gamePhase)}, {"to", GamePhaseName(phase)}});
+    platform::Trace::Emit("phase",
+                          {{"from", GamePhaseName(gamePhase)}, {"to", GamePhaseName(phase)}});
     gamePhase = phase;
 }
 

@@ -2,6 +2,11 @@
 #pragma once
 #include <cstdint>
 
-enum class GamePhase : std::int32_t { TapToStart = 0, Simulation = 1, SpeedManipulation = 2, EndGame = 3 };
+enum class GamePhase : std::int32_t {
+    TapToStart = 0,
+    Simulation = 1,
+    SpeedManipulation = 2,
+    EndGame = 3
+};
 
 const char* GamePhaseName(GamePhase phase);

@@ -29,6 +29,7 @@ void LevelManager::InitLevel(int level) {
     platform::SceneObject& instance = chosen->Instantiate(world, parent);
     levelSetup = instance.GetComponent<LevelSetup>();
     if (!levelSetup)
-        platform::Log::Error("Level template '" + chosen->Name() + "' has no LevelSetup on its root");
+        platform::Log::Error("Level template '" + chosen->Name() +
+                             "' has no LevelSetup on its root");
     platform::Trace::Emit("level", {{"level", level}, {"template", chosen->Name()}});
 }

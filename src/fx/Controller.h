@@ -7,7 +7,7 @@
 #include "platform/render/Camera.h"
 
 class Controller : public platform::Behaviour {
-  public:
+public:
     void Bind(platform::FieldBinder& b) override;
     void OnEnable() override;
     void Update() override;
@@ -16,7 +16,7 @@ class Controller : public platform::Behaviour {
 
     const platform::Vec3& Velocity() const { return velocity; }
 
-  private:
+private:
     float moveSpeed = 6;
     platform::Ref<platform::Rigidbody> myBody;
     platform::Ref<platform::Camera> viewCamera;

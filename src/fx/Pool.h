@@ -12,7 +12,7 @@
 #include "platform/io/Log.h"
 
 class Pool {
-  public:
+public:
     explicit Pool(platform::World& world) : world_(world) {}
 
     // nullptr without a template, or when the template's pooled object is not a T (logged; a
@@ -53,7 +53,7 @@ class Pool {
     // For each template, every live instance made from it, in creation order.
     std::map<const platform::Prefab*, std::vector<platform::Ref<PoolObject>>> poolDict;
 
-  private:
+private:
     // One template asked for with two types would otherwise hand out the wrong type.
     template <class T>
     static T* AsAsked(PoolObject* object, const platform::Prefab& templ) {

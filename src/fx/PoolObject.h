@@ -5,7 +5,7 @@
 #include "platform/core/Behaviour.h"
 
 class PoolObject : public platform::Behaviour {
-  public:
+public:
     platform::SceneObject* GameObj() const { return gameObj_; }
     platform::Transform* Transf() const { return transf_; }
     PoolObjectStatus Status() const { return status_; }
@@ -15,7 +15,7 @@ class PoolObject : public platform::Behaviour {
     virtual void Inactive();
     virtual void Setup();
 
-  private:
+private:
     platform::SceneObject* gameObj_ = nullptr;
     platform::Transform* transf_ = nullptr;
     PoolObjectStatus status_ = PoolObjectStatus::Active;

@@ -8,7 +8,7 @@
 #include "platform/render/ParticleSystem.h"
 
 class PoolParticle : public PoolObject {
-  public:
+public:
     void Bind(platform::FieldBinder& b) override {
         b.Field("particleSystems", particleSystems);
         b.Field("disappearTime", disappearTime);
@@ -16,7 +16,7 @@ class PoolParticle : public PoolObject {
     void Play(platform::Vec3 position);
     platform::Routine IDisappear(float delay);
 
-  private:
+private:
     std::vector<platform::Ref<platform::ParticleSystem>> particleSystems;
     float disappearTime = 0;
 };

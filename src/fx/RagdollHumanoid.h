@@ -9,7 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 
 class RagdollHumanoid : public platform::Behaviour {
-  public:
+public:
     void Bind(platform::FieldBinder& b) override {
         b.Field("animTransf", animTransf);
         b.Field("ragdollTransf", ragdollTransf);
@@ -24,7 +24,7 @@ class RagdollHumanoid : public platform::Behaviour {
     // force plus (height above centerY) × torque along world X: spins about world Z.
     void AddForceWithTorqueZ(platform::Vec3 force, float torque, float centerY);
 
-  private:
+private:
     void CopyTransformData(platform::SceneObject& source, platform::SceneObject& target);
     std::vector<platform::Rigidbody*> Bodies() const;
 

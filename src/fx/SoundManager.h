@@ -9,7 +9,7 @@
 #include "platform/loop/Routine.h"
 
 class SoundManager : public SingletonMono<SoundManager> {
-  public:
+public:
     // Mean pause between two random car sounds, and the half-width of its random spread.
     static inline float carSoundInterval = 2;
     static inline float carSoundIntervalRandomness = 1.5f;
@@ -35,7 +35,7 @@ class SoundManager : public SingletonMono<SoundManager> {
     bool CarSoundsOn() const { return playingCarSounds; }
     bool LaserSoundOn() const;
 
-  private:
+private:
     using Source = platform::Ref<platform::AudioSource>;
     // Entry 1 of maleDeadSounds.
     platform::AudioSource* oldManDeadSound() const;

@@ -14,7 +14,7 @@
 #include "platform/render/Mesh.h"
 
 class TrajectoryTrail : public platform::Behaviour {
-  public:
+public:
     struct Point {
         platform::Vec3 position0;
         platform::Vec3 position1;
@@ -42,7 +42,7 @@ class TrajectoryTrail : public platform::Behaviour {
     platform::Ref<platform::SceneObject> endPoint0;
     platform::Ref<platform::SceneObject> endPoint1;
 
-  private:
+private:
     float DistanceBehind(const Point& p, const platform::Vec3& from) const;
     void BuildMesh(const platform::Vec3& from);
 

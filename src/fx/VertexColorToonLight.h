@@ -6,7 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 
 class VertexColorToonLight : public platform::Behaviour {
-  public:
+public:
     void Bind(platform::FieldBinder& b) override;
     // Takes the renderer's own material instance, once, so that objects sharing it stay as they
     // are.
@@ -15,7 +15,7 @@ class VertexColorToonLight : public platform::Behaviour {
 
     platform::Material* Mat() const { return mat; }
 
-  private:
+private:
     platform::Ref<platform::SceneObject> lig;
     platform::Ref<platform::MeshRenderer> ren;
     float distanceMultiplier = 3;

@@ -27,7 +27,7 @@ struct BadContent {
 };
 
 class AimingContent : public ::testing::TestWithParam<BadContent>, protected ContentFixture {
-  protected:
+protected:
     void SetUp() override {
         Write("beam", kBeam);
         Write("gun", kGun);
@@ -62,11 +62,10 @@ TEST_P(AimingContent, FailsTheContentCheckAndAnyFileNestingIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AimingContent,
     ::testing::Values(
-        BadContent{
-            "player without camera",
-            R"({ "name": "Figure",
+        BadContent{"player without camera",
+                   R"({ "name": "Figure",
                  "children": [ { "name": "Eyes", "components": [ { "type": "Player" } ] } ] })",
-            "Figure/Eyes", "Player.cam"},
+                   "Figure/Eyes", "Player.cam"},
         BadContent{"gun without muzzle",
                    R"({ "name": "Gun", "components": [ { "type": "LaserGun",
                         "beamTemplates": [ { "asset": "beam" }, { "asset": "beam" } ] } ] })",
@@ -90,9 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({ "name": "Canvas", "children": [ { "name": "Stick",
                         "components": [ { "type": "Joystick", "radius": 0 } ] } ] })",
                    "Canvas/Stick", "Joystick.radius"},
-        BadContent{"joystick with negative radius",
-                   R"({ "name": "Stick", "components": [ { "type": "Joystick", "radius": -90 } ] })",
-                   "Stick", "Joystick.radius"}),
+        BadContent{
+            "joystick with negative radius",
+            R"({ "name": "Stick", "components": [ { "type": "Joystick", "radius": -90 } ] })",
+            "Stick", "Joystick.radius"}),
     CaseName());
 
 TEST(AimingContentOfTheGame, PassesTheContentCheck) {

@@ -26,7 +26,8 @@ TEST_P(JoystickTest, DeflectionGrowsToFullAtTwoThirdsOfTheRadius) {
     Frame([&] { Input::MovePointer({360 + d.pixels, 640}); });
     float yaw = Yaw() > 180 ? Yaw() - 360 : Yaw();
     EXPECT_NEAR(yaw, d.deflection * 60.0f / 60, 1e-3);
-    // On screen, whatever the canvas scale (2/3 at this window size): the knob stays under the finger.
+    // On screen, whatever the canvas scale (2/3 at this window size): the knob stays under the
+    // finger.
     EXPECT_NEAR(Find("Canvas/Stick/Knob").GetTransform().Position().x -
                     Find("Canvas/Stick").GetTransform().Position().x,
                 d.knob, 1e-3);

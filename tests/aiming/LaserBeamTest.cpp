@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 class LaserBeamTest : public ::testing::Test {
-  protected:
+protected:
     TestWorld w;
     PhysicsWorld physics{w.world};
     AssetStore store{SPEEDGAME_CONTENT_DIR};

@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 class PlayerAim : public ::testing::Test, protected AimingFixture {
-  protected:
+protected:
     void SetUp() override { Game().SetGamePhase(GamePhase::SpeedManipulation); }
 
     Transform& Eye() { return ThePlayer().GetTransform(); }

@@ -9,7 +9,9 @@ using namespace platform;
 class SpeedMasterTest : public ::testing::Test, protected AimingFixture {
 protected:
     SceneObject& Buttons() { return Find("Canvas/Buttons"); }
-    float Alpha(const char* button) { return Find(std::string("Canvas/Buttons/") + button).GetComponent<CanvasGroup>()->alpha; }
+    float Alpha(const char* button) {
+        return Find(std::string("Canvas/Buttons/") + button).GetComponent<CanvasGroup>()->alpha;
+    }
     bool Highlighted(int agent) { return Agent(agent).GetComponent<Highlight>()->IsOn(); }
 };
 
@@ -52,7 +54,8 @@ TEST_F(SpeedMasterTest, SlowDownWhileSpeedUpIsHeldSwitchesTheSameAgentAndTheBeam
     EXPECT_EQ(ThePlayer().ShownBeam(), Player::Beam::SlowDown);
     EXPECT_FLOAT_EQ(Alpha("Slow"), 1);
     EXPECT_FLOAT_EQ(Alpha("Fast"), 0.6f);
-    EXPECT_FLOAT_EQ(Find("Canvas/Buttons/Fast").GetTransform().LocalScale().x, 1) << "stopped pulsing";
+    EXPECT_FLOAT_EQ(Find("Canvas/Buttons/Fast").GetTransform().LocalScale().x, 1)
+        << "stopped pulsing";
 }
 
 TEST_F(SpeedMasterTest, LeavingAimingWhileHeldRestoresSpeedHidesBeamAndButtons) {
@@ -87,8 +90,8 @@ TEST_F(SpeedMasterTest, HidingTheBeamTwicePlaysIdleOnce) {
 
 TEST_F(SpeedMasterTest, ReleasingAButtonHiddenMidPressReleasesTheAgent) {
     Game().SetGamePhase(GamePhase::SpeedManipulation);
-    ThePlayer().GetTransform().SetRotation(
-        Quat::LookRotation(Agent(0).GetTransform().Position() - ThePlayer().GetTransform().Position()));
+    ThePlayer().GetTransform().SetRotation(Quat::LookRotation(
+        Agent(0).GetTransform().Position() - ThePlayer().GetTransform().Position()));
     Frame();
     ASSERT_TRUE(Buttons().ActiveSelf());
     Vec2 slow = Centre("Slow");
@@ -132,7 +135,8 @@ TEST(SpeedMasterRecording, AReleaseWithTheHandHiddenLogsNothing) {
     f->w.Step(30);
     ASSERT_FALSE(f->Find("Canvas/Hand").ActiveSelf());
     LogCapture log;
-    f->Game().SetGamePhase(GamePhase::Simulation);  // releases the target again, as a level end does
+    f->Game().SetGamePhase(
+        GamePhase::Simulation);  // releases the target again, as a level end does
     f->w.Step(30);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     EXPECT_FALSE(f->Find("Canvas/Hand").ActiveSelf());

@@ -33,7 +33,8 @@ TEST_F(EndGameTest, ReleasesTheLockedAgentAndStopsTheHighlightAtOnce) {
         EXPECT_EQ(Agent(0).Speed(), 1.0f);
         EXPECT_FALSE(Highlighted());
         EXPECT_EQ(Master().FocusAgent(), nullptr);
-        EXPECT_EQ(Game().GetGamePhase(), GamePhase::SpeedManipulation) << "the phase waits for the delay";
+        EXPECT_EQ(Game().GetGamePhase(), GamePhase::SpeedManipulation)
+            << "the phase waits for the delay";
         EXPECT_EQ(EndParticlesPlay(), victory);
         ThePlayer().ToggleVictoryParticle(false);
     }

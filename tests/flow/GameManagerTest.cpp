@@ -30,7 +30,9 @@ protected:
         EXPECT_NE(canvas, nullptr) << path;
         return canvas->Owner();
     }
-    SpeedAgent& Agent(int i) { return *LevelManager::Instance()->GetLevelSetup()->SpeedAgents()[i].Get(); }
+    SpeedAgent& Agent(int i) {
+        return *LevelManager::Instance()->GetLevelSetup()->SpeedAgents()[i].Get();
+    }
     // Puts the game in the aiming state: phase, a pressed joystick, shown buttons.
     void Aim() {
         gm.SetGamePhase(GamePhase::SpeedManipulation);
@@ -76,10 +78,13 @@ TEST_F(GameManagerTest, RestartDuringAimingReleasesBeforeTheNewLevelIsMade) {
 TEST_F(GameManagerTest, APointerPressOutsideTapToStartStartsNothing) {
     bool press = false;
     game.SetInputFeed([&] {
-        if (press) platform::Input::PressPointer({300, 300});
-        else platform::Input::ReleasePointer();
+        if (press)
+            platform::Input::PressPointer({300, 300});
+        else
+            platform::Input::ReleasePointer();
     });
-    for (GamePhase phase : {GamePhase::Simulation, GamePhase::SpeedManipulation, GamePhase::EndGame}) {
+    for (GamePhase phase :
+         {GamePhase::Simulation, GamePhase::SpeedManipulation, GamePhase::EndGame}) {
         gm.SetGamePhase(phase);
         Agent(0).SetSpeed(0.5f);
         press = true;
@@ -136,8 +141,10 @@ TEST_F(GameManagerTest, TheNextLevelKeyWrapsAtTheIntegerLimitAndStillPicksALevel
     gm.SetLevel(std::numeric_limits<int>::max());
     bool press = true;
     game.SetInputFeed([&] {
-        if (press) platform::Input::PressKey(platform::Key::R);
-        else platform::Input::ReleaseKey(platform::Key::R);
+        if (press)
+            platform::Input::PressKey(platform::Key::R);
+        else
+            platform::Input::ReleaseKey(platform::Key::R);
     });
     game.RunFrame(1.0f / 60);
     EXPECT_EQ(gm.Level(), std::numeric_limits<int>::min());

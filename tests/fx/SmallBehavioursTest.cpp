@@ -40,7 +40,7 @@ TEST(VertexColorToonLight, FeedsTheLightsScaledOffsetIntoItsOwnMaterialOnly) {
 
 namespace {
 class ControllerTest : public ::testing::Test {
-  protected:
+protected:
     ContentFixture content;
     PhysicsWorld physics{content.w.world};
     Controller* controller = nullptr;

@@ -45,7 +45,7 @@ const char* kScene = R"({"name": "Game", "children": [
                        {"ref": "../Sounds/Man1", "component": "AudioSource"}]}]}]})";
 
 class SoundManagerTest : public ::testing::Test {
-  protected:
+protected:
     ContentFixture content;
     std::ostringstream trace;
     platform::SceneObject* root = nullptr;
@@ -131,7 +131,8 @@ TEST_F(SoundManagerTest, TheCarLoopPlaysOnePauseAfterSwitchingOnAndSwitchingOnTw
 
 TEST_F(SoundManagerTest, EveryCarSoundPauseIsDrawnAnewWithinTheSpread) {
     constexpr float kFrame = 0.02f;
-    const float shortest = SoundManager::carSoundInterval - SoundManager::carSoundIntervalRandomness;
+    const float shortest =
+        SoundManager::carSoundInterval - SoundManager::carSoundIntervalRandomness;
     const float longest = SoundManager::carSoundInterval + SoundManager::carSoundIntervalRandomness;
     // The first pause runs from switching on.
     std::vector<double> playedAt{content.w.world.GetTime().time};

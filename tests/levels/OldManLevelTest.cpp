@@ -2,8 +2,6 @@
 // the level ends.
 #include <gtest/gtest.h>
 
-#include "platform/content/ContentError.h"
-
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -15,6 +13,7 @@
 #include "fx/SoundManager.h"
 #include "levels/oldman/LevelSetupOldMan.h"
 #include "platform/anim/Animator.h"
+#include "platform/content/ContentError.h"
 #include "platform/input/Input.h"
 #include "platform/io/Trace.h"
 #include "platform/physics/BoxCollider.h"
@@ -55,12 +54,14 @@ protected:
     TraceLines Traced() const {
         TraceLines lines;
         std::istringstream in(trace.str());
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
     GamePhase Phase() { return GameManager::Instance()->GetGamePhase(); }
     ::LevelSetupOldMan::LevelSetupOldMan& OldManSetup() {
-        return static_cast<::LevelSetupOldMan::LevelSetupOldMan&>(*LevelManager::Instance()->GetLevelSetup());
+        return static_cast<::LevelSetupOldMan::LevelSetupOldMan&>(
+            *LevelManager::Instance()->GetLevelSetup());
     }
     SpeedAgentOldMan& Man() { return *Obj("OldMan").GetComponent<SpeedAgentOldMan>(); }
     // Frames until the old man has crossed, with no car on the road.
@@ -151,7 +152,9 @@ TEST_F(OldManLevel, SlowedForTheWholeCrossingHeNeedsTheTimeOverTheLowFactor) {
     ToCrossing();
     auto& man = *Obj("OldMan").GetComponent<LevelSetupOldMan::SpeedAgentOldMan>();
     // Keep him out of the traffic: only the timing is looked at here.
-    for (auto& car : static_cast<LevelSetupOldMan::LevelSetupOldMan&>(*LevelManager::Instance()->GetLevelSetup()).PassingVehicles())
+    for (auto& car : static_cast<LevelSetupOldMan::LevelSetupOldMan&>(
+                         *LevelManager::Instance()->GetLevelSetup())
+                         .PassingVehicles())
         car->StopRunning();
     man.SetSpeed(0.5f);
     Vec3 start = man.GetTransform().Position();
@@ -313,8 +316,10 @@ TEST(OldManBystanders, EachIsScaredInOneOfTheFourHorrorStates) {
         Game game({SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, 1, seed});
         Transform& level = LevelManager::Instance()->GetLevelSetup()->GetTransform();
         for (const std::string name : {"Bystander1", "Bystander2", "Bystander3"}) {
-            const std::string& state =
-                level.Find("Bystanders/" + name + "/Character/Figure")->Owner().GetComponent<Animator>()->CurrentState();
+            const std::string& state = level.Find("Bystanders/" + name + "/Character/Figure")
+                                           ->Owner()
+                                           .GetComponent<Animator>()
+                                           ->CurrentState();
             EXPECT_TRUE(horror.count(state)) << "seed " << seed << ", " << name << ": " << state;
             seen.insert(state);
         }
@@ -329,7 +334,8 @@ struct RunStart {
 };
 }  // namespace
 
-class OldManCarBeyondTheStart : public ::testing::TestWithParam<RunStart>, protected ContentFixture {};
+class OldManCarBeyondTheStart : public ::testing::TestWithParam<RunStart>,
+                                protected ContentFixture {};
 
 TEST_P(OldManCarBeyondTheStart, WaitsAtTheStartForASecondThenDrives) {
     // Authored 10 units before the start of the run: one second early.

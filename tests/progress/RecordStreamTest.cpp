@@ -230,8 +230,9 @@ TEST(SaveFileReader, AnArrayOfSingleNullsReadsAsItsList) {
     const auto data = Read(NewWithArray(kMaxSaveListEntries, array), &error);
     ASSERT_TRUE(data) << error;
     // Both lists share the array; the second one is empty.
-    EXPECT_EQ(data->firebaseEventNames,
-              List(Join({Nulls(kBefore), {"x"}, Nulls(kMaxSaveListEntries - kBefore - 1)}), kLength));
+    EXPECT_EQ(
+        data->firebaseEventNames,
+        List(Join({Nulls(kBefore), {"x"}, Nulls(kMaxSaveListEntries - kBefore - 1)}), kLength));
     EXPECT_EQ(data->firebaseEventValues, List({}, kLength));
 }
 

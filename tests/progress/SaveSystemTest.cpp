@@ -9,11 +9,11 @@
 #include "platform/io/DataDir.h"
 #include "platform/io/FileSizeLimit.h"
 #include "platform/io/Log.h"
-#include "support/TempDir.h"
 #include "platform/io/Trace.h"
 #include "progress/RecordStreamWriter.h"
 #include "progress/SaveFixtures.h"
 #include "progress/SaveSystem.h"
+#include "support/TempDir.h"
 
 using platform::LogLevel;
 using savetest::Bytes;

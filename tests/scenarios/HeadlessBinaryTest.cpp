@@ -1,12 +1,11 @@
 // Whole runs of the real program: options, input scripts, the trace and the exit status.
 #include <gtest/gtest.h>
-
-#include "support/CaseName.h"
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
 
@@ -25,7 +24,8 @@ RunResult Shell(const std::string& command) {
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
     run.status = WEXITSTATUS(pclose(pipe));
     return run;
 }
@@ -36,12 +36,13 @@ protected:
     std::string mode = "--headless";
 
     RunResult Play(const std::string& script, const std::string& extra = "--seconds 3",
-             const std::string& content = kContent) {
+                   const std::string& content = kContent) {
         std::ofstream(dir.File("input.script")) << script;
         std::string trace = dir.File("trace.jsonl");
         std::string command = std::string(SPEEDGAME_BINARY) + " " + mode + " --seed 7 --data-dir " +
                               dir.File("data") + " --content " + content + " --script " +
-                              dir.File("input.script") + " --trace " + trace + " " + extra + " 2>&1";
+                              dir.File("input.script") + " --trace " + trace + " " + extra +
+                              " 2>&1";
         RunResult run = Shell(command);
         std::ifstream probe(trace);
         if (probe) run.trace = ReadTrace(trace);
@@ -57,7 +58,8 @@ TEST_F(HeadlessBinary, FirstRunReportsTheMissingSaveFileAndStartsLevelOne) {
     EXPECT_EQ(run.trace.front()["ev"], "start");
     EXPECT_EQ(run.trace.front()["data_dir"], dir.File("data"));
     EXPECT_EQ(run.trace.back()["ev"], "end");
-    EXPECT_FALSE(Find(run.trace, "log", {{"msg", "Save file not found in " + dir.File("data") + "/player.kvel"}})
+    EXPECT_FALSE(Find(run.trace, "log",
+                      {{"msg", "Save file not found in " + dir.File("data") + "/player.kvel"}})
                      .is_null());
     EXPECT_FALSE(Find(run.trace, "level", {{"level", 1}, {"template", "levels/first"}}).is_null());
     // The run's end saves the record as the periodic save would.
@@ -125,8 +127,10 @@ TEST_F(HeadlessBinary, ASavedLevelIsPlayedOnTheNextRunAndLevelOptionOverridesIt)
     RunResult first = Play("0.2 key R\n0.4 key R\n");  // level 3, saved at the end
     ASSERT_EQ(first.status, 0) << first.output;
     RunResult second = Play("");
-    EXPECT_FALSE(Find(second.trace, "level", {{"level", 3}, {"template", "levels/first"}}).is_null());
-    EXPECT_TRUE(Find(second.trace, "log", {{"msg", "Save file not found in " + dir.File("data") + "/player.kvel"}})
+    EXPECT_FALSE(
+        Find(second.trace, "level", {{"level", 3}, {"template", "levels/first"}}).is_null());
+    EXPECT_TRUE(Find(second.trace, "log",
+                     {{"msg", "Save file not found in " + dir.File("data") + "/player.kvel"}})
                     .is_null());
     RunResult third = Play("", "--seconds 1 --level 2");
     EXPECT_FALSE(Find(third.trace, "level", {{"level", 2}}).is_null());
@@ -155,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"unknown option", "", "--frobnicate", 2, "unknown option '--frobnicate'"},
         BadRun{"bad dt", "", "--dt -1", 2, "--dt expects a positive number"},
         BadRun{"bad level", "", "--level two", 2, "--level expects a whole number"},
-        BadRun{"unknown command", "0.5 tap\n1.0 jump\n", "", 2, "input.script:2: unknown command 'jump'"},
+        BadRun{"unknown command", "0.5 tap\n1.0 jump\n", "", 2,
+               "input.script:2: unknown command 'jump'"},
         BadRun{"bad time", "soon tap\n", "", 2, "input.script:1: expected a time in seconds"},
         BadRun{"unknown key", "1 key Q\n", "", 2, "input.script:1: unknown key 'Q'"},
         BadRun{"missing content", "", "--content /nonexistent", 3, "bad content"},
@@ -180,7 +185,8 @@ TEST_F(HeadlessBinary, BytesThatAreNotUtf8InTracedTextDoNotStopTheRun) {
     EXPECT_EQ(run.status, 0) << run.output;
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.back()["ev"], "end");
-    EXPECT_FALSE(Find(run.trace, "save", {{"ok", true}}).is_null()) << "the end-of-run save happened";
+    EXPECT_FALSE(Find(run.trace, "save", {{"ok", true}}).is_null())
+        << "the end-of-run save happened";
 }
 
 TEST_F(HeadlessBinary, BadContentNamesTheFileTheObjectAndTheField) {
@@ -198,12 +204,14 @@ TEST_F(HeadlessBinary, BadContentNamesTheFileTheObjectAndTheField) {
 }
 
 TEST_F(HeadlessBinary, CheckContentPassesOnTheGameAndFailsOnBrokenContent) {
-    std::string ok = std::string(SPEEDGAME_BINARY) + " --check-content --content " + kContent + " 2>&1";
+    std::string ok =
+        std::string(SPEEDGAME_BINARY) + " --check-content --content " + kContent + " 2>&1";
     EXPECT_EQ(WEXITSTATUS(std::system(ok.c_str())), 0);
     std::filesystem::create_directories(dir.File("broken"));
-    std::ofstream(dir.File("broken/thing.json")) << R"({"name": "Thing", "components": [{"type": "Nope"}]})";
-    std::string bad = std::string(SPEEDGAME_BINARY) + " --check-content --content " + dir.File("broken") +
-                      " > " + dir.File("out.txt") + " 2>&1";
+    std::ofstream(dir.File("broken/thing.json"))
+        << R"({"name": "Thing", "components": [{"type": "Nope"}]})";
+    std::string bad = std::string(SPEEDGAME_BINARY) + " --check-content --content " +
+                      dir.File("broken") + " > " + dir.File("out.txt") + " 2>&1";
     EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 3);
     std::ifstream out(dir.File("out.txt"));
     std::string text((std::istreambuf_iterator<char>(out)), {});
@@ -241,9 +249,10 @@ TEST_F(HeadlessBinary, ADashReadsTheScriptFromStandardInputAndWritesTheTraceToSt
 }
 
 TEST_F(HeadlessBinary, AWindowedRunWithNoDisplayEndsWithStatusOne) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
-                          std::string(SPEEDGAME_BINARY) + " --seconds 30 --data-dir " + dir.File("data") +
-                          " --content " + kContent + " 2>&1";
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+        std::string(SPEEDGAME_BINARY) + " --seconds 30 --data-dir " + dir.File("data") +
+        " --content " + kContent + " 2>&1";
     RunResult run = Shell(command);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("Cannot open a window"), std::string::npos) << run.output;

@@ -1,9 +1,9 @@
 // The old man level played through the program with its solution scripts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "support/TempDir.h"
 #include "support/Trace.h"
@@ -95,7 +95,8 @@ TEST_F(OldManScenario, AfterTheHitTheNextCarInTheLaneDoesNotHitHimAgain) {
     for (const auto& e : Events(trace, "popup"))
         if (e["name"] == "PopupLoss" && e["op"] == "open") ++opened;
     for (const auto& e : Events(trace, "sound"))
-        if (e["op"] == "play" && e["name"].get<std::string>().rfind("MaleDead", 0) == 0) ++deathCries;
+        if (e["op"] == "play" && e["name"].get<std::string>().rfind("MaleDead", 0) == 0)
+            ++deathCries;
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(deathCries, 1) << "the hit is heard once";
     auto ended = Find(trace, "phase", {{"to", "EndGame"}});

@@ -54,7 +54,8 @@ protected:
         Options o;
         o.headless = true;
         o.dataDir = dir.File("data");
-        o.contentDir = std::string(SPEEDGAME_TEST_DIR) + "/fixtures/victory:" + SPEEDGAME_CONTENT_DIR;
+        o.contentDir =
+            std::string(SPEEDGAME_TEST_DIR) + "/fixtures/victory:" + SPEEDGAME_CONTENT_DIR;
         o.script = dir.File("input.script");
         o.trace = dir.File("trace.jsonl");
         o.seconds = 6;
@@ -121,7 +122,8 @@ TEST_F(OutcomeFlow, AClickWithinOneFrameOnContinueStartsTheLevelButNotItsSimulat
     TraceLines trace = Play("0.2 tap\n3.0 down @ContinueButton\n3.0 up\n");
     auto next = Find(trace, "level", {{"level", 2}});
     ASSERT_FALSE(next.is_null());
-    EXPECT_TRUE(Find(trace, "phase", {{"from", "TapToStart"}, {"to", "Simulation"}, {"frame", next["frame"]}})
+    EXPECT_TRUE(Find(trace, "phase",
+                     {{"from", "TapToStart"}, {"to", "Simulation"}, {"frame", next["frame"]}})
                     .is_null())
         << "the click that started the level was also taken as its tap";
     auto toEnd = Events(trace, "phase");

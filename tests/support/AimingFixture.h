@@ -55,7 +55,10 @@ public:
     SpeedMaster& Master() { return *SpeedMaster::Instance(); }
     Player& ThePlayer() { return *Player::Instance(); }
     SpeedAgent& Agent(int i) {
-        return *LevelManager::Instance()->GetLevelSetup()->SpeedAgents()[static_cast<std::size_t>(i)].Get();
+        return *LevelManager::Instance()
+                    ->GetLevelSetup()
+                    ->SpeedAgents()[static_cast<std::size_t>(i)]
+                    .Get();
     }
 
     std::vector<platform::SceneObject*> roots;

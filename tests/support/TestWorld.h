@@ -16,7 +16,8 @@ struct TestWorld {
     void Step(int frames = 1, float dt = 1.0f / 60) {
         for (int i = 0; i < frames; ++i) loop.RunFrame(dt);
     }
-    platform::SceneObject& Create(const std::string& name, platform::SceneObject* parent = nullptr) {
+    platform::SceneObject& Create(const std::string& name,
+                                  platform::SceneObject* parent = nullptr) {
         return world.CreateObject(name, parent);
     }
 };
@@ -24,7 +25,8 @@ struct TestWorld {
 // Collects the log lines written while it lives.
 struct LogCapture {
     std::vector<std::string> lines;
-    platform::ScopedLogSink sink{[this](platform::LogLevel, const std::string& m) { lines.push_back(m); }};
+    platform::ScopedLogSink sink{
+        [this](platform::LogLevel, const std::string& m) { lines.push_back(m); }};
 
     bool Contains(const std::string& text) const {
         for (const auto& l : lines)

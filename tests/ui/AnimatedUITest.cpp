@@ -15,10 +15,10 @@ public:
     using AnimatedUI::FlyTowards;
     using AnimatedUI::Highlight;
     using AnimatedUI::ILerpScale;
-    using AnimatedUI::StopTween;
-    using AnimatedUI::Tween;
     using AnimatedUI::Scale;
     using AnimatedUI::SetScale;
+    using AnimatedUI::StopTween;
+    using AnimatedUI::Tween;
 };
 constexpr float kForever = std::numeric_limits<float>::max();
 }  // namespace
@@ -27,7 +27,8 @@ class AnimatedUITest : public ::testing::Test, protected ContentFixture {
 protected:
     void SetUp() override {
         ComponentRegistry::Global().Add<Animated>("TestAnimated");
-        SceneObject& o = Build(R"({ "name": "E", "components": [ { "type": "RectTransform" }, { "type": "TestAnimated" } ] })");
+        SceneObject& o = Build(
+            R"({ "name": "E", "components": [ { "type": "RectTransform" }, { "type": "TestAnimated" } ] })");
         e = o.GetComponent<Animated>();
     }
     Animated* e = nullptr;

@@ -8,9 +8,11 @@ using namespace platform;
 class HandIconTest : public ::testing::Test, protected ContentFixture {
 protected:
     HandIcon* Make(float zoomTime) {
-        SceneObject& o = Build(R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        SceneObject& o =
+            Build(R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
             { "name": "Hand", "components": [ { "type": "HandIcon", "handRect": { "ref": "Image" },
-                "heldDownScale": 0.8, "zoomTime": )" + std::to_string(zoomTime) + R"(, "delayTime": 0.5 } ],
+                "heldDownScale": 0.8, "zoomTime": )" +
+                  std::to_string(zoomTime) + R"(, "delayTime": 0.5 } ],
               "children": [ { "name": "Image", "active": false, "components": [ { "type": "RectTransform" } ] } ] } ] })");
         image = &o.GetTransform().Find("Hand/Image")->Owner();
         return o.GetTransform().Find("Hand")->Owner().GetComponent<HandIcon>();

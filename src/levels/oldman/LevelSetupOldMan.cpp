@@ -47,7 +47,8 @@ platform::Routine LevelSetupOldMan::IPlaySimulation() {
     for (auto& car : passingVehicles)
         if (PassingVehicle* c = car.Get()) c->StartRunning();
     if (SpeedAgentOldMan* man = oldMan.Get()) man->StartCrossRoad();
-    if (GameManager* game = GameManager::Instance()) game->SetGamePhase(GamePhase::SpeedManipulation);
+    if (GameManager* game = GameManager::Instance())
+        game->SetGamePhase(GamePhase::SpeedManipulation);
 }
 
 void LevelSetupOldMan::EndLevel(bool victory) {

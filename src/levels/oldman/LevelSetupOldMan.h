@@ -17,7 +17,9 @@ public:
     void StartSimulation() override;
     void EndLevel(bool victory) override;
 
-    const std::vector<platform::Ref<PassingVehicle>>& PassingVehicles() const { return passingVehicles; }
+    const std::vector<platform::Ref<PassingVehicle>>& PassingVehicles() const {
+        return passingVehicles;
+    }
 
 private:
     platform::Routine IPlaySimulation();

@@ -23,7 +23,8 @@ void SpeedAgentOldMan::OnContentLoaded() {
     // The crossing time is the distance over this speed: zero or less would never walk or win
     // at once.
     if (!(movingSpeed > 0))
-        ThrowMissingContent(*this, "SpeedAgentOldMan.movingSpeed", "the walking speed must be positive");
+        ThrowMissingContent(*this, "SpeedAgentOldMan.movingSpeed",
+                            "the walking speed must be positive");
 }
 
 void SpeedAgentOldMan::StartCrossRoad() { StartRoutine(ICrossRoad()); }

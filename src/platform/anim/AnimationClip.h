@@ -20,7 +20,7 @@ namespace platform {
 class AssetStore;
 
 class AnimationClip {
-  public:
+public:
     template <class T>
     struct Key {
         float time;

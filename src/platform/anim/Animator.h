@@ -13,7 +13,7 @@
 namespace platform {
 
 class Animator : public Behaviour {
-  public:
+public:
     void Bind(FieldBinder& b) override {
         b.Field("states", states_);
         b.Field("clips", clips_);
@@ -32,7 +32,7 @@ class Animator : public Behaviour {
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     struct Channel {
         Ref<SceneObject> bone;
         const AnimationClip::Track* track;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class ArmRig : public Behaviour {
-  public:
+public:
     float weight = 1;  // 0 to 1
     AssetRef<AnimationClip> pose;
 
@@ -22,7 +22,7 @@ class ArmRig : public Behaviour {
     void Awake() override;
     void LateUpdate() override;
 
-  private:
+private:
     struct Held {
         Ref<SceneObject> bone;
         Quat heldRotation;

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Audio {
-  public:
+public:
     static AudioBackend& Backend();
     // nullptr goes back to the silent backend.
     static void SetBackend(std::unique_ptr<AudioBackend> backend);

@@ -9,7 +9,7 @@
 namespace platform {
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
     // Starts the clip on a voice (the given one, or any free one for -1), once or looping without
     // a gap until told otherwise, and returns the voice, or -1 when it cannot play.
@@ -24,7 +24,7 @@ class AudioBackend {
 
 // No device: nothing is heard, everything else behaves the same.
 class SilentAudioBackend final : public AudioBackend {
-  public:
+public:
     int Start(const std::shared_ptr<const AudioClip>&, float, int, bool) override { return -1; }
     void Halt(int, const AudioClip&) override {}
     void EndAfter(int, const AudioClip&, float) override {}

@@ -17,8 +17,8 @@ std::shared_ptr<const AudioClip> AudioClip::LoadAsset(AssetStore& store, const s
     if (!SDL_LoadWAV(path.c_str(), &format, &data, &length))
         throw ContentError(path, "", "", std::string("cannot read the sound: ") + SDL_GetError());
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, kChannels,
-                          kRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                          kChannels, kRate) < 0) {
         SDL_FreeWAV(data);
         throw ContentError(path, "", "",
                            std::string("cannot convert the sound: ") + SDL_GetError());

@@ -11,7 +11,7 @@ namespace platform {
 class AssetStore;
 
 class AudioClip {
-  public:
+public:
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
 

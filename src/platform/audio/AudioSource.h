@@ -1,7 +1,7 @@
 // A playable sound on a scene object: one clip, a loop flag, play and stop. Its state and
 // position in the clip advance with the game's unscaled time, whichever backend makes it heard;
-// a looping source starts its clip again at the end (the device loops it without a gap). Play and Stop write the trace's "sound"
-// event with the object's name. Deactivating the object stops it.
+// a looping source starts its clip again at the end (the device loops it without a gap). Play and
+// Stop write the trace's "sound" event with the object's name. Deactivating the object stops it.
 #pragma once
 #include <memory>
 
@@ -12,7 +12,7 @@
 namespace platform {
 
 class AudioSource : public Behaviour {
-  public:
+public:
     bool playOnAwake = false;
     float volume = 1;
 
@@ -36,7 +36,7 @@ class AudioSource : public Behaviour {
     // Moves the source on by dt seconds (Update does it with the frame's unscaled time).
     void Advance(float dt);
 
-  private:
+private:
     AssetRef<AudioClip> clip_;
     bool loop_ = false;
     bool playing_ = false;

@@ -33,8 +33,8 @@ MixerAudioBackend::~MixerAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int MixerAudioBackend::Start(const std::shared_ptr<const AudioClip>& clip, float volume,
-                             int voice, bool loop) {
+int MixerAudioBackend::Start(const std::shared_ptr<const AudioClip>& clip, float volume, int voice,
+                             bool loop) {
     if (!clip || clip->samples.empty()) return -1;
     auto it = chunks_.find(clip.get());
     if (it == chunks_.end()) {

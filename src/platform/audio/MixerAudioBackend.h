@@ -10,7 +10,7 @@ struct Mix_Chunk;
 namespace platform {
 
 class MixerAudioBackend final : public AudioBackend {
-  public:
+public:
     // nullptr (and a log line) when there is no sound device: the caller keeps the silent one.
     static std::unique_ptr<MixerAudioBackend> Open();
     ~MixerAudioBackend() override;
@@ -20,7 +20,7 @@ class MixerAudioBackend final : public AudioBackend {
     void Halt(int voice, const AudioClip& clip) override;
     void EndAfter(int voice, const AudioClip& clip, float seconds) override;
 
-  private:
+private:
     MixerAudioBackend() = default;
     struct Loaded {
         std::shared_ptr<const AudioClip> clip;  // keeps the samples the chunk points into

@@ -64,8 +64,9 @@ public:
     }
     template <class T>
     void Field(const char* name, std::vector<Ref<T>>& refs) {
-        RefListField(name, MakeSlot<T>(), [&refs](std::size_t n) { refs.resize(n); },
-                     [&refs](std::size_t i) { return MakeSlot(refs[i]); });
+        RefListField(
+            name, MakeSlot<T>(), [&refs](std::size_t n) { refs.resize(n); },
+            [&refs](std::size_t i) { return MakeSlot(refs[i]); });
     }
     template <class T>
     void Field(const char* name, AssetRef<T>& asset) {

@@ -25,10 +25,10 @@ std::string ParseString(const json& v) {
 }
 std::vector<float> ParseNumbers(const json& v, std::size_t minCount, std::size_t maxCount) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
-        throw std::invalid_argument(minCount == maxCount
-                                        ? "expected an array of " + std::to_string(minCount) + " numbers"
-                                        : "expected an array of " + std::to_string(minCount) + " to " +
-                                              std::to_string(maxCount) + " numbers");
+        throw std::invalid_argument(
+            minCount == maxCount ? "expected an array of " + std::to_string(minCount) + " numbers"
+                                 : "expected an array of " + std::to_string(minCount) + " to " +
+                                       std::to_string(maxCount) + " numbers");
     std::vector<float> out;
     for (const auto& e : v) out.push_back(JsonFieldReader::ParseFloat(e));
     return out;
@@ -39,7 +39,9 @@ Color ParseColor(const json& v) {
         if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#' ||
             hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
             throw std::invalid_argument("expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"");
-        auto channel = [&](std::size_t i) { return std::stoi(hex.substr(i, 2), nullptr, 16) / 255.0f; };
+        auto channel = [&](std::size_t i) {
+            return std::stoi(hex.substr(i, 2), nullptr, 16) / 255.0f;
+        };
         return {channel(1), channel(3), channel(5), hex.size() == 9 ? channel(7) : 1.0f};
     }
     auto n = ParseNumbers(v, 3, 4);
@@ -162,7 +164,8 @@ SceneObject* JsonFieldReader::ResolveObject(const std::string& field, const json
 Component* JsonFieldReader::ResolveComponent(const std::string& field, const json& value) {
     SceneObject* object = ResolveObject(field, value);
     for (const auto& [key, unused] : value.items())
-        if (key != "ref" && key != "component") Fail(field, "unknown key '" + key + "' in reference");
+        if (key != "ref" && key != "component")
+            Fail(field, "unknown key '" + key + "' in reference");
     if (!value.contains("component")) return nullptr;  // the caller picks by type
     if (!value["component"].is_string()) Fail(field, "\"component\" must be a type name");
     std::string type = value["component"].get<std::string>();
@@ -204,7 +207,8 @@ void JsonFieldReader::AssetField(const char* name, const AssetSlot& slot) {
     }
 }
 
-void JsonFieldReader::AssetListField(const char* name, const std::function<void(std::size_t)>& resize,
+void JsonFieldReader::AssetListField(const char* name,
+                                     const std::function<void(std::size_t)>& resize,
                                      const std::function<AssetSlot(std::size_t)>& at) {
     const json* value = Take(name);
     if (!value) return;
@@ -227,7 +231,8 @@ void JsonFieldReader::AssetListField(const char* name, const std::function<void(
 void JsonFieldReader::Field(const char* name, std::vector<BoundOperation>& v) {
     const json* value = Take(name);
     if (!value) return;
-    if (!value->is_array()) Fail(name, "expected an array of {\"target\": {\"ref\": ...}, \"op\": \"Name\"}");
+    if (!value->is_array())
+        Fail(name, "expected an array of {\"target\": {\"ref\": ...}, \"op\": \"Name\"}");
     v.clear();
     for (std::size_t i = 0; i < value->size(); ++i) {
         const json& entry = (*value)[i];
@@ -245,7 +250,8 @@ void JsonFieldReader::Field(const char* name, std::vector<BoundOperation>& v) {
                     target = c.get();
                     break;
                 }
-            if (!target) Fail(field, "object '" + object->Name() + "' has no operation '" + op + "'");
+            if (!target)
+                Fail(field, "object '" + object->Name() + "' has no operation '" + op + "'");
         } else if (!BoundOperation::Exists(*target, op)) {
             Fail(field, "the target has no operation '" + op + "'");
         }

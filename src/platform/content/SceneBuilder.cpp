@@ -13,9 +13,9 @@ namespace platform {
 namespace {
 using nlohmann::json;
 
-const char* const kObjectKeys[] = {"name",       "tag",      "layer",     "active",
-                                   "position",   "rotation", "scale",     "components",
-                                   "children",   "prefab",   "overrides", "__file"};
+const char* const kObjectKeys[] = {"name",     "tag",      "layer",     "active",
+                                   "position", "rotation", "scale",     "components",
+                                   "children", "prefab",   "overrides", "__file"};
 
 std::string FileOf(const json& node, const std::string& fallback) {
     auto it = node.find("__file");
@@ -71,7 +71,8 @@ void ApplyOverride(AssetStore& store, json& target, const json& over, const std:
     for (const auto& [key, value] : over.items()) {
         if (key == "prefab" || key == "overrides" || key == "__file") continue;
         if (key == "components") {
-            if (!value.is_array()) throw ContentError(file, path, "components", "expected an array");
+            if (!value.is_array())
+                throw ContentError(file, path, "components", "expected an array");
             json& list = target["components"];
             if (!list.is_array()) list = json::array();
             std::vector<bool> matched(list.size(), false);
@@ -139,14 +140,15 @@ public:
                 object.SetLayer(layer.get<int>());
             }
             Transform& t = object.GetTransform();
-            if (node.contains("position")) t.SetLocalPosition(JsonFieldReader::ParseVec3(node["position"]));
+            if (node.contains("position"))
+                t.SetLocalPosition(JsonFieldReader::ParseVec3(node["position"]));
             if (node.contains("rotation"))
                 t.SetLocalRotation(Quat::Euler(JsonFieldReader::ParseVec3(node["rotation"])));
             if (node.contains("scale")) {
                 const json& scale = node["scale"];
-                t.SetLocalScale(scale.is_number()
-                                    ? Vec3{scale.get<float>(), scale.get<float>(), scale.get<float>()}
-                                    : JsonFieldReader::ParseVec3(scale));
+                t.SetLocalScale(scale.is_number() ? Vec3{scale.get<float>(), scale.get<float>(),
+                                                         scale.get<float>()}
+                                                  : JsonFieldReader::ParseVec3(scale));
             }
         } catch (const std::invalid_argument& e) {
             fail("position/rotation/scale", e.what());
@@ -171,17 +173,16 @@ public:
     void Bind(const BuildScope& scope) {
         for (auto& record : components_) {
             const std::string type = record.fields->value("type", "");
-            JsonFieldReader reader(*record.fields,
-                                   {FileOf(*record.fields, "?"), record.path, type, record.holder,
-                                    &scope, &store_});
+            JsonFieldReader reader(*record.fields, {FileOf(*record.fields, "?"), record.path, type,
+                                                    record.holder, &scope, &store_});
             InFile(record, [&] { record.component->Bind(reader); });
             reader.Finish();
             if (auto it = record.fields->find("enabled"); it != record.fields->end()) {
                 auto* behaviour = dynamic_cast<Behaviour*>(record.component);
                 if (!behaviour || !it->is_boolean())
-                    throw ContentError(FileOf(*record.fields, "?"), record.path, type + ".enabled",
-                                       behaviour ? "expected true or false"
-                                                 : "only behaviours can be disabled");
+                    throw ContentError(
+                        FileOf(*record.fields, "?"), record.path, type + ".enabled",
+                        behaviour ? "expected true or false" : "only behaviours can be disabled");
                 behaviour->SetEnabled(it->get<bool>());
             }
         }
@@ -212,14 +213,16 @@ private:
                       const std::string& path) {
         const std::string componentFile = FileOf(fields, file);
         if (!fields.is_object() || !fields.contains("type") || !fields["type"].is_string())
-            throw ContentError(componentFile, path, "components", "each component needs a \"type\"");
+            throw ContentError(componentFile, path, "components",
+                               "each component needs a \"type\"");
         const std::string type = fields["type"].get<std::string>();
         auto& registry = ComponentRegistry::Global();
         if (!registry.Has(type))
             throw ContentError(componentFile, path, type, "unknown component type");
         auto component = registry.Create(type);
         if (!component)
-            throw ContentError(componentFile, path, type, "is an abstract type and cannot be created");
+            throw ContentError(componentFile, path, type,
+                               "is an abstract type and cannot be created");
         Component* added = object.Attach(std::move(component));
         components_.push_back({added, &fields, &object, path});
     }
@@ -242,7 +245,8 @@ json SceneBuilder::Expand(AssetStore& store, const json& node, const std::string
         try {
             out = store.Get<Prefab>(name)->Tree();
         } catch (const ContentError& e) {
-            throw ContentError(file, path, "prefab", std::string("template '") + name + "': " + e.what());
+            throw ContentError(file, path, "prefab",
+                               std::string("template '") + name + "': " + e.what());
         }
         ApplyOverride(store, out, node, file, path);
         if (node.contains("overrides")) {
@@ -260,14 +264,16 @@ json SceneBuilder::Expand(AssetStore& store, const json& node, const std::string
         return out;
     }
     if (node.contains("overrides"))
-        throw ContentError(file, path, "overrides", "only a {\"prefab\": ...} object takes overrides");
+        throw ContentError(file, path, "overrides",
+                           "only a {\"prefab\": ...} object takes overrides");
     out = node;
     out["__file"] = file;
     if (out.contains("components") && out["components"].is_array())
         for (auto& component : out["components"])
             if (component.is_object()) component["__file"] = file;
     if (node.contains("children")) {
-        if (!node["children"].is_array()) throw ContentError(file, path, "children", "expected an array");
+        if (!node["children"].is_array())
+            throw ContentError(file, path, "children", "expected an array");
         json children = json::array();
         for (std::size_t i = 0; i < node["children"].size(); ++i) {
             const json& child = node["children"][i];
@@ -304,7 +310,8 @@ std::vector<SceneObject*> SceneBuilder::Build(World& world, AssetStore& store,
     return scope.roots;
 }
 
-void SceneBuilder::Validate(AssetStore& store, const std::vector<const json*>& trees, bool isScene) {
+void SceneBuilder::Validate(AssetStore& store, const std::vector<const json*>& trees,
+                            bool isScene) {
     World scratch;
     scratch.BeginBuild();  // never ended: no hook of the scratch objects runs
     Build(scratch, store, trees, nullptr, isScene);
@@ -313,7 +320,8 @@ void SceneBuilder::Validate(AssetStore& store, const std::vector<const json*>& t
 std::vector<json> SceneBuilder::ReadScene(AssetStore& store, const std::string& name) {
     std::string file = store.PathOf(name, ".json");
     json raw = store.ReadJson(name);
-    if (!raw.is_object() || !raw.contains("objects") || !raw["objects"].is_array() || raw.size() != 1)
+    if (!raw.is_object() || !raw.contains("objects") || !raw["objects"].is_array() ||
+        raw.size() != 1)
         throw ContentError(file, "", "objects", "a scene file is {\"objects\": [ ... ]}");
     std::vector<json> roots;
     for (std::size_t i = 0; i < raw["objects"].size(); ++i) {

@@ -13,8 +13,7 @@ void Behaviour::SetEnabled(bool enabled) {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!IsAlive() || !Owner().ActiveInHierarchy()) {
-        Log::Error("Routine cannot be started because the object '" + Name() +
-                   "' is inactive");
+        Log::Error("Routine cannot be started because the object '" + Name() + "' is inactive");
         return {};
     }
     return GetWorld().Routines().Adopt(*this, std::move(routine));

@@ -43,7 +43,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledNow_ = false;  // OnEnable ran and OnDisable has not yet
+    bool enabledNow_ = false;    // OnEnable ran and OnDisable has not yet
     bool destroyHeard_ = false;  // OnDestroy ran (a hook may destroy an ancestor meanwhile)
     int routineCount_ = 0;
     std::size_t behaviourIndex_ = 0;  // place in the world's behaviour list

@@ -1,8 +1,8 @@
 // Every random draw of the game, from one seeded generator so that a seed replays a run.
 #pragma once
-#include <cstdint>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 namespace platform {

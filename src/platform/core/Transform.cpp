@@ -34,8 +34,8 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 void Transform::SetRotation(const Quat& world) {
-    SetLocalRotation(
-        parent_ ? (parent_->GetTransform().Rotation().Inverse() * world).Normalized() : world);
+    SetLocalRotation(parent_ ? (parent_->GetTransform().Rotation().Inverse() * world).Normalized()
+                             : world);
 }
 
 Mat4 Transform::LocalToWorld() const {

@@ -64,9 +64,7 @@ public:
         return WorldToLocal().MultiplyPoint3x4(world);
     }
     Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
-    Vec3 InverseTransformDirection(const Vec3& world) const {
-        return Rotation().Inverse() * world;
-    }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return Rotation().Inverse() * world; }
     // Turns so that forward points at the target, with up as close to worldUp as possible.
     void LookAt(const Vec3& target, const Vec3& worldUp = Vec3::Up());
 

@@ -81,8 +81,8 @@ void World::Disable(Behaviour& b) {
     b.OnDisable();
 }
 
-void World::ApplyActive(SceneObject& object, bool parentActive,
-                        std::vector<Ref<Behaviour>>& woken, std::vector<Behaviour*>& disabled) {
+void World::ApplyActive(SceneObject& object, bool parentActive, std::vector<Ref<Behaviour>>& woken,
+                        std::vector<Behaviour*>& disabled) {
     bool active = parentActive && object.activeSelf_;
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
@@ -124,8 +124,9 @@ void World::RefreshEnabled(Behaviour& b) {
 std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
     SceneObject* parent = object.transform_.parent_;
     auto& siblings = parent ? parent->transform_.children_ : roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [&](const std::unique_ptr<SceneObject>& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(),
+                     [&](const std::unique_ptr<SceneObject>& p) { return p.get() == &object; });
     assert(it != siblings.end());
     std::unique_ptr<SceneObject> owned = std::move(*it);
     siblings.erase(it);
@@ -216,8 +217,9 @@ void World::DestroyNow(Object& target) {
         auto& component = static_cast<Component&>(target);
         RetireComponent(component);
         auto& list = component.Owner().components_;
-        auto it = std::find_if(list.begin(), list.end(),
-                               [&](const std::unique_ptr<Component>& p) { return p.get() == &component; });
+        auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) {
+            return p.get() == &component;
+        });
         graveyardComponents_.push_back(std::move(*it));
         list.erase(it);
     }

@@ -94,9 +94,9 @@ void Input::Reset() {
 
 std::optional<Key> Input::KeyFromName(std::string_view name) {
     static const std::pair<const char*, Key> names[] = {
-        {"R", Key::R},       {"E", Key::E},         {"C", Key::C},   {"Left", Key::Left},
-        {"Right", Key::Right}, {"Up", Key::Up},     {"Down", Key::Down}, {"W", Key::W},
-        {"A", Key::A},       {"S", Key::S},         {"D", Key::D},   {"Escape", Key::Escape}};
+        {"R", Key::R},         {"E", Key::E},   {"C", Key::C},       {"Left", Key::Left},
+        {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down}, {"W", Key::W},
+        {"A", Key::A},         {"S", Key::S},   {"D", Key::D},       {"Escape", Key::Escape}};
     for (const auto& [n, key] : names)
         if (name == n) return key;
     return std::nullopt;

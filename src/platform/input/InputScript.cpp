@@ -20,7 +20,8 @@ double ParseNumber(const std::string& word, const std::string& source, int line,
         used = 0;
     }
     if (used != word.size() || !std::isfinite(value))
-        throw InputScriptError(source, line, std::string("expected ") + what + ", got '" + word + "'");
+        throw InputScriptError(source, line,
+                               std::string("expected ") + what + ", got '" + word + "'");
     return value;
 }
 }  // namespace
@@ -37,7 +38,9 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         if (w.empty()) continue;
-        auto fail = [&](const std::string& message) { throw InputScriptError(sourceName, line, message); };
+        auto fail = [&](const std::string& message) {
+            throw InputScriptError(sourceName, line, message);
+        };
         if (w.size() < 2) fail("expected a time and a command");
         Command c;
         c.line = line;
@@ -56,7 +59,9 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
         };
         auto key = [&](const std::string& name) {
             auto k = Input::KeyFromName(name);
-            if (!k) fail("unknown key '" + name + "' (R, E, C, Left, Right, Up, Down, W, A, S, D, Escape)");
+            if (!k)
+                fail("unknown key '" + name +
+                     "' (R, E, C, Left, Right, Up, Down, W, A, S, D, Escape)");
             c.key = *k;
         };
         if (verb == "tap") {
@@ -95,13 +100,14 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
 std::optional<Vec2> InputScript::Where(const Command& c, const ElementLocator& locate) const {
     if (c.position) return c.position;
     if (c.element.empty()) {
-        if (c.kind == Command::Kind::Tap) return Vec2{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
+        if (c.kind == Command::Kind::Tap)
+            return Vec2{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
         return Input::PointerPosition();
     }
     auto found = locate ? locate(c.element) : std::nullopt;
     if (!found)
-        Log::Error(source_ + ":" + std::to_string(c.line) + ": no active interface element named '" +
-                   c.element + "'");
+        Log::Error(source_ + ":" + std::to_string(c.line) +
+                   ": no active interface element named '" + c.element + "'");
     return found;
 }
 
@@ -135,7 +141,9 @@ void InputScript::Apply(double t, const ElementLocator& locate) {
             case Command::Kind::Move:
                 if (auto at = Where(c, locate)) Input::MovePointer(*at);
                 break;
-            case Command::Kind::Up: Input::ReleasePointer(); break;
+            case Command::Kind::Up:
+                Input::ReleasePointer();
+                break;
             case Command::Kind::Key:
                 Input::PressKey(c.key);
                 releases_.push_back({0, true, c.key});

@@ -43,8 +43,8 @@ private:
         double duration = 0;
     };
     struct Release {
-        double time;        // release at the first frame at or after it...
-        bool nextFrame;     // ...or simply on the next frame
+        double time;             // release at the first frame at or after it...
+        bool nextFrame;          // ...or simply on the next frame
         std::optional<Key> key;  // none: the pointer
     };
 

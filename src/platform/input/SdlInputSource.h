@@ -12,7 +12,7 @@
 namespace platform {
 
 class SdlInputSource {
-  public:
+public:
     // drawableWidth/Height: the GL drawable in pixels; pixelsPerPoint: drawable pixels per
     // window point (above 1 on high-DPI screens). Returns false for a quit request.
     bool Handle(const SDL_Event& event, int drawableWidth, int drawableHeight,
@@ -20,7 +20,7 @@ class SdlInputSource {
 
     static std::optional<Key> KeyOf(SDL_Keycode code);
 
-  private:
+private:
     std::optional<SDL_FingerID> finger_;
 };
 

@@ -142,8 +142,8 @@ bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> b
                         std::string* error) {
     // Unique per process and call, so two writers never share a temporary file.
     static std::atomic<unsigned> serial{0};
-    const std::string temp =
-        path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const std::string temp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+                             std::to_string(serial++);
     Descriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (file.Get() < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText());
 

@@ -18,8 +18,8 @@ public:
                                                             std::string* error);
 
     // Replaces `path` with `bytes` so that a reader sees either the old or the new contents in
-    // full: writes a temporary file beside it and swaps or renames it into place. With `sync` the data
-    // reaches the device before the rename and the directory after it, so a crash or power cut
+    // full: writes a temporary file beside it and swaps or renames it into place. With `sync` the
+    // data reaches the device before the rename and the directory after it, so a crash or power cut
     // leaves the old or the new file too. On failure the temporary file is removed and the old
     // file is left as it was.
     static bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, bool sync,

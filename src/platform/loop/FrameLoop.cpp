@@ -16,7 +16,8 @@ void FrameLoop::RunFrame(float deltaSeconds) {
     for (auto& system : beforeFrame) system();
 
     time.fixedAccumulator += time.deltaTime;
-    while (time.fixedDeltaTime > 0 && time.fixedAccumulator + kFixedEpsilon >= time.fixedDeltaTime) {
+    while (time.fixedDeltaTime > 0 &&
+           time.fixedAccumulator + kFixedEpsilon >= time.fixedDeltaTime) {
         time.fixedAccumulator -= time.fixedDeltaTime;
         world_.FixedUpdateAll();
         for (auto& system : fixedStep) system(time.fixedDeltaTime);

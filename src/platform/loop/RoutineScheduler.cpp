@@ -73,11 +73,14 @@ void RoutineScheduler::Arm(Entry& e) {
     e.wait = e.coroutine.promise().wait;
     e.armedFrame = time_.frameCount;
     switch (e.wait.kind) {
-        case WaitRequest::Kind::Seconds: e.until = time_.time + e.wait.seconds; break;
+        case WaitRequest::Kind::Seconds:
+            e.until = time_.time + e.wait.seconds;
+            break;
         case WaitRequest::Kind::Realtime:
             e.until = time_.realtimeSinceStartup + e.wait.seconds;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -85,11 +88,14 @@ bool RoutineScheduler::Due(const Entry& e) const {
     // A wait never ends in the frame in which it began.
     if (e.armedFrame >= time_.frameCount) return false;
     switch (e.wait.kind) {
-        case WaitRequest::Kind::NextFrame: return true;
-        case WaitRequest::Kind::Seconds: return time_.time + kTimeEpsilon >= e.until;
+        case WaitRequest::Kind::NextFrame:
+            return true;
+        case WaitRequest::Kind::Seconds:
+            return time_.time + kTimeEpsilon >= e.until;
         case WaitRequest::Kind::Realtime:
             return time_.realtimeSinceStartup + kTimeEpsilon >= e.until;
-        case WaitRequest::Kind::Routine: return !e.wait.target.IsRunning();
+        case WaitRequest::Kind::Routine:
+            return !e.wait.target.IsRunning();
     }
     return false;
 }

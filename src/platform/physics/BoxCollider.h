@@ -5,7 +5,7 @@
 namespace platform {
 
 class BoxCollider : public Collider {
-  public:
+public:
     Vec3 size{1, 1, 1};  // full edge lengths, positive
 
     void Bind(FieldBinder& b) override;

@@ -5,7 +5,7 @@
 namespace platform {
 
 class CapsuleCollider : public Collider {
-  public:
+public:
     float radius = 0.5f;  // positive
     float height = 2;     // not negative; below 2 × radius the capsule is a sphere
     int direction = 1;    // 0: X, 1: Y, 2: Z

@@ -19,7 +19,7 @@ class PhysicsWorld;
 class Rigidbody;
 
 class Collider : public Behaviour {
-  public:
+public:
     // Out of line: the Bullet members are complete only there.
     Collider();
     ~Collider() override;
@@ -38,11 +38,11 @@ class Collider : public Behaviour {
     // nullptr after a log line naming the object and field when the sizes are impossible.
     virtual std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const = 0;
 
-  protected:
+protected:
     // "<Type> on '<object>': field '<field>' <message>", written as an error.
     void LogBadField(const char* type, const char* field, const char* message) const;
 
-  private:
+private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     std::unique_ptr<btCollisionShape> shape_;

@@ -6,7 +6,7 @@
 namespace platform {
 
 class ConeTwistJoint : public Joint {
-  public:
+public:
     float swingLimit1 = 45;  // about the frame's Z axis, 0 to 180
     float swingLimit2 = 45;  // about the frame's Y axis, 0 to 180
     float twistLimit = 20;   // about the main axis, 0 to 180

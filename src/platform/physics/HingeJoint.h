@@ -6,7 +6,7 @@
 namespace platform {
 
 class HingeJoint : public Joint {
-  public:
+public:
     float lowLimit = -90;  // from -180 up to highLimit
     float highLimit = 0;   // up to 180
 

@@ -19,7 +19,7 @@ class PhysicsWorld;
 class Rigidbody;
 
 class Joint : public Behaviour {
-  public:
+public:
     // Out of line: the Bullet members are complete only there.
     Joint();
     ~Joint() override;
@@ -40,10 +40,10 @@ class Joint : public Behaviour {
                                                               const btTransform& frameA,
                                                               const btTransform& frameB) const = 0;
 
-  protected:
+protected:
     void LogBadField(const char* type, const char* field, const char* message) const;
 
-  private:
+private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     std::unique_ptr<btTypedConstraint> constraint_;

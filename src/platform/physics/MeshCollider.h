@@ -9,7 +9,7 @@
 namespace platform {
 
 class MeshCollider : public Collider {
-  public:
+public:
     std::vector<Vec3> vertices;
     std::vector<int> triangles;  // index triples into vertices
     bool convex = false;

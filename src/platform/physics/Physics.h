@@ -8,7 +8,7 @@
 namespace platform {
 
 class Physics {
-  public:
+public:
     static constexpr int AllLayers = -1;
 
     // The nearest collider (triggers included) whose layer is in layerMask, within maxDistance

@@ -27,7 +27,7 @@ class Joint;
 class Rigidbody;
 
 class PhysicsWorld {
-  public:
+public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -47,7 +47,7 @@ class PhysicsWorld {
     void SetGravity(const Vec3& gravity);
     btDiscreteDynamicsWorld& Bullet() { return *dynamics_; }
 
-  private:
+private:
     friend class Collider;
     friend class Rigidbody;
     friend class Joint;

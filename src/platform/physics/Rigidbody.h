@@ -20,7 +20,7 @@ class Collider;
 class PhysicsWorld;
 
 class Rigidbody : public Behaviour {
-  public:
+public:
     // Out of line: the Bullet members are complete only there.
     Rigidbody();
     ~Rigidbody() override;
@@ -48,7 +48,7 @@ class Rigidbody : public Behaviour {
     void SetIsKinematic(bool kinematic);
     bool InPhysicsWorld() const { return physics_ != nullptr; }
 
-  private:
+private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     std::unique_ptr<btCompoundShape> shape_;

@@ -5,7 +5,7 @@
 namespace platform {
 
 class SphereCollider : public Collider {
-  public:
+public:
     float radius = 0.5f;  // positive; scaled by the largest axis of the object's scale
 
     void Bind(FieldBinder& b) override;

@@ -7,7 +7,7 @@
 namespace platform {
 
 class BlobShadow : public Component {
-  public:
+public:
     float radius = 0.5f;
     float opacity = 0.4f;
     float groundHeight = 0;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class Camera : public Behaviour {
-  public:
+public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 500;
@@ -36,7 +36,7 @@ class Camera : public Behaviour {
     Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const;
     Vec3 ViewportToWorldPoint(const Vec3& viewPoint) const;
 
-  private:
+private:
     // The camera-space point (x right, y up, z forward) at view point (vx, vy) and depth z.
     Vec3 LocalPoint(float vx, float vy, float z) const;
 };

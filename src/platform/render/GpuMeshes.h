@@ -16,7 +16,7 @@ struct GpuMesh {
 };
 
 class GpuMeshes {
-  public:
+public:
     // Per-vertex layout: position, normal, colour, uv.
     static constexpr int kFloatsPerVertex = 12;
     // Per-instance layout: model matrix, highlight glow.
@@ -36,7 +36,7 @@ class GpuMeshes {
     // Sets up the per-vertex attributes of the bound vertex array over the bound buffer.
     static void PointVertices();
 
-  private:
+private:
     struct Entry {
         std::weak_ptr<Mesh> owner;
         std::uint64_t version = 0;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class GpuTextures {
-  public:
+public:
     GpuTextures() = default;
     ~GpuTextures();
     GpuTextures(const GpuTextures&) = delete;
@@ -19,7 +19,7 @@ class GpuTextures {
     // Deletes the GL copies of textures that no longer exist.
     void Sweep();
 
-  private:
+private:
     struct Entry {
         std::weak_ptr<const Texture> owner;
         unsigned id = 0;

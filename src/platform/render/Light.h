@@ -8,7 +8,7 @@
 namespace platform {
 
 class Light : public Component {
-  public:
+public:
     Color color{1, 0.97f, 0.92f, 1};
     float intensity = 1;
     Color ambientColor{0.55f, 0.6f, 0.7f, 1};  // what faces turned away from the light get

@@ -11,7 +11,7 @@
 namespace platform {
 
 class LineRenderer : public Behaviour {
-  public:
+public:
     bool useWorldSpace = true;  // else the points are in the object's local space
     float startWidth = 0.1f;
     float endWidth = 0.1f;
@@ -34,7 +34,7 @@ class LineRenderer : public Behaviour {
     Material* GetMaterial();
     const Material* DrawnMaterial() const { return own_ ? own_.get() : shared_.get(); }
 
-  private:
+private:
     std::vector<Vec3> positions_;
     AssetRef<Material> material_;
     std::shared_ptr<const Material> applied_;

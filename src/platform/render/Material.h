@@ -21,7 +21,7 @@ class AssetStore;
 enum class BlendMode { Opaque, Alpha, Additive };
 
 class Material {
-  public:
+public:
     struct TextureSlot {
         std::shared_ptr<const Texture> texture;
         Vec2 scale{1, 1};
@@ -61,7 +61,7 @@ class Material {
     // "_LightTweakX" -> "u_lightTweakX": the uniform a property feeds.
     static std::string UniformName(const std::string& property);
 
-  private:
+private:
     std::map<std::string, float> floats_;
     std::map<std::string, TextureSlot> textures_;
 };

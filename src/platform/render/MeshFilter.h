@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/content/ContentError.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Component.h"
-#include "platform/content/ContentError.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Primitives.h"
 
 namespace platform {
 
 class MeshFilter : public Component {
-  public:
+public:
     std::shared_ptr<Mesh> mesh;
     std::string primitive;
     Color color;
@@ -26,9 +26,9 @@ class MeshFilter : public Component {
     }
     void OnContentLoaded() override {
         if (!primitive.empty() && !Primitives::IsShape(primitive))
-            throw ContentError("", Name(), "MeshFilter.primitive",
-                               "unknown primitive '" + primitive +
-                                   "' (box, sphere, capsule, cylinder, plane)");
+            throw ContentError(
+                "", Name(), "MeshFilter.primitive",
+                "unknown primitive '" + primitive + "' (box, sphere, capsule, cylinder, plane)");
     }
     // The mesh, built from the primitive on first use; nullptr when there is neither.
     Mesh* GetMesh() {

@@ -12,7 +12,7 @@
 namespace platform {
 
 class MeshRenderer : public Behaviour {
-  public:
+public:
     void Bind(FieldBinder& b) override;
 
     // The materials drawn, in slot order (private copies where one was made).
@@ -28,7 +28,7 @@ class MeshRenderer : public Behaviour {
     Material* GetMaterial() { return GetMaterial(0); }
     Material* GetMaterial(std::size_t slot);
 
-  private:
+private:
     std::vector<AssetRef<Material>> materials_;             // as content gives them
     std::vector<std::shared_ptr<const Material>> applied_;  // the content list last taken
     std::vector<std::shared_ptr<const Material>> shared_;

@@ -17,7 +17,7 @@
 namespace platform {
 
 class ParticleSystem : public Behaviour {
-  public:
+public:
     struct Particle {
         Vec3 position;
         Vec3 velocity;
@@ -58,7 +58,7 @@ class ParticleSystem : public Behaviour {
     Color ColorAt(const Particle& p) const;
     const Material* GetMaterialForDrawing() const { return material_.asset.get(); }
 
-  private:
+private:
     void Emit(int count);
 
     AssetRef<Material> material_;

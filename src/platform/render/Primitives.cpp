@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 class Builder {
-  public:
+public:
     explicit Builder(const Color& color) : mesh_(std::make_shared<Mesh>()), color_(color) {}
 
     std::uint32_t Vertex(const Vec3& p, const Vec3& n, Vec2 uv) {
@@ -63,7 +63,7 @@ class Builder {
         return mesh_;
     }
 
-  private:
+private:
     std::shared_ptr<Mesh> mesh_;
     Color color_;
 };

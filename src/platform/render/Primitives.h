@@ -12,7 +12,7 @@
 namespace platform {
 
 class Primitives {
-  public:
+public:
     static std::shared_ptr<Mesh> Box(const Color& color = Color::White());
     static std::shared_ptr<Mesh> Sphere(const Color& color = Color::White(), int segments = 24);
     static std::shared_ptr<Mesh> Capsule(const Color& color = Color::White(), int segments = 24);

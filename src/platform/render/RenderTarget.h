@@ -8,7 +8,7 @@
 namespace platform {
 
 class RenderTarget {
-  public:
+public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -25,7 +25,7 @@ class RenderTarget {
     // Copies the picture into the window's framebuffer of that size.
     void BlitToWindow(int windowWidth, int windowHeight) const;
 
-  private:
+private:
     void Release();
     unsigned framebuffer_ = 0;
     unsigned color_ = 0;

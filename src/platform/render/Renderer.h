@@ -18,7 +18,7 @@ class Camera;
 class Material;
 
 class Renderer {
-  public:
+public:
     struct Stats {
         int drawCalls = 0;
         int instances = 0;  // meshes drawn, counted once per material slot
@@ -39,7 +39,7 @@ class Renderer {
     void Submit(int width, int height);
     const Stats& LastFrame() const { return stats_; }
 
-  private:
+private:
     struct Item;
     // What every draw of the frame shares.
     struct FrameView {

@@ -23,7 +23,7 @@ enum Attribute : unsigned {
 };
 
 class ShaderProgram {
-  public:
+public:
     // Logs the compiler's message and returns a program with id 0 on failure.
     ShaderProgram(const std::string& name, const std::string& vertex, const std::string& fragment);
     ~ShaderProgram();
@@ -43,7 +43,7 @@ class ShaderProgram {
     void Set(const char* uniform, const Color& value);
     void Set(const char* uniform, const Mat4& value);
 
-  private:
+private:
     int Location(const char* uniform);
     std::string name_;
     unsigned id_ = 0;

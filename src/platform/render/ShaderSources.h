@@ -18,7 +18,7 @@ struct ShaderSource {
 };
 
 class ShaderSources {
-  public:
+public:
     // nullptr for an unknown name.
     static const ShaderSource* Find(const std::string& name);
     static const std::vector<ShaderSource>& All();

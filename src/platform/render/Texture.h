@@ -17,7 +17,7 @@ namespace platform {
 class AssetStore;
 
 class Texture {
-  public:
+public:
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // rows bottom to top, 4 bytes a pixel

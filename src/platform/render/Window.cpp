@@ -28,8 +28,8 @@ std::unique_ptr<Window> Window::Open(const Config& config) {
     // Without a display SDL falls back to a driver that shows nothing: a window asked to be
     // seen would then play unseen until killed. Only an explicit choice of such a driver stands.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool showsNothing = driver && (std::string_view(driver) == "offscreen" ||
-                                         std::string_view(driver) == "dummy");
+    const bool showsNothing =
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
     if (config.visible && showsNothing && !SDL_getenv("SDL_VIDEODRIVER")) {
         Log::Error(std::string("No display to show a window on (SDL chose its ") + driver +
                    " video driver)");

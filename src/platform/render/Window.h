@@ -10,7 +10,7 @@ struct SDL_Window;
 namespace platform {
 
 class Window {
-  public:
+public:
     struct Config {
         std::string title = "speedgame";
         int width = 720;  // in window points
@@ -33,7 +33,7 @@ class Window {
     void Swap();
     SDL_Window* Handle() const { return window_; }
 
-  private:
+private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class Font {
-  public:
+public:
     struct Glyph {
         Vec2 min, max;      // quad corners, y up, relative to the pen on the baseline
         Vec2 uvMin, uvMax;  // in the atlas
@@ -33,7 +33,7 @@ class Font {
     std::vector<Glyph> Layout(const std::string& line) const;
     const std::shared_ptr<const Texture>& Atlas() const { return atlas_; }
 
-  private:
+private:
     struct Packed {
         float x0, y0, x1, y1;  // atlas pixels
         float xoff, yoff, xoff2, yoff2, advance;

@@ -13,7 +13,7 @@
 namespace platform {
 
 class Image : public Behaviour {
-  public:
+public:
     enum class Shape { Rect, Rounded, Circle, Ring };
 
     Color color;

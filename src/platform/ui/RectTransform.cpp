@@ -61,7 +61,8 @@ ScreenRect RectTransform::GetScreenRect() const {
     Vec2 size = Size();
     Vec3 lo = GetTransform().TransformPoint({-pivot.x * size.x, -pivot.y * size.y, 0});
     Vec3 hi = GetTransform().TransformPoint({(1 - pivot.x) * size.x, (1 - pivot.y) * size.y, 0});
-    return {{std::min(lo.x, hi.x), std::min(lo.y, hi.y)}, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)}};
+    return {{std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
+            {std::max(lo.x, hi.x), std::max(lo.y, hi.y)}};
 }
 
 }  // namespace platform

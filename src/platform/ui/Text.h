@@ -10,7 +10,7 @@
 namespace platform {
 
 class Text : public Behaviour {
-  public:
+public:
     enum class Alignment { Left, Center, Right };
 
     std::string text;

@@ -18,7 +18,7 @@ class Text;
 class RectTransform;
 
 class UIRenderer {
-  public:
+public:
     // fontPath: a TrueType file; without a readable one, labels are not drawn (and a log line
     // says so).
     explicit UIRenderer(const std::string& fontPath);
@@ -30,7 +30,7 @@ class UIRenderer {
     void Draw(World& world, int width, int height);
     int LastDrawCalls() const { return drawCalls_; }
 
-  private:
+private:
     void AddImage(const RectTransform& rect, const Image& image, float alpha);
     void AddText(const RectTransform& rect, const Text& text, float alpha);
     void AddQuad(const Mat4& toScreen, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Color& c,

@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 class AudioSourceTest : public ::testing::Test {
-  protected:
+protected:
     TestWorld w;
     std::ostringstream trace;
     AudioSource* source = nullptr;
@@ -112,12 +112,13 @@ struct DeviceLog final : AudioBackend {
     }
     void Halt(int, const AudioClip&) override { calls.push_back("halt"); }
     void EndAfter(int, const AudioClip&, float seconds) override {
-        calls.push_back("end after " + std::to_string(static_cast<int>(seconds * 10 + 0.5f)) + "/10 s");
+        calls.push_back("end after " + std::to_string(static_cast<int>(seconds * 10 + 0.5f)) +
+                        "/10 s");
     }
 };
 
 class AudioSourceDevice : public AudioSourceTest {
-  protected:
+protected:
     DeviceLog* device = nullptr;
     AudioSourceDevice() {
         auto log = std::make_unique<DeviceLog>();
@@ -136,7 +137,9 @@ TEST_F(AudioSourceDevice, ALoopIsHandedToTheDeviceAndEndsAtTheEndOfItsPass) {
         std::vector<std::string> calls;
     } cases[] = {
         {"loop, then play", true, {"start looping", "end after 7/10 s"}},
-        {"play, then loop in that frame", false, {"start once", "halt", "start looping", "end after 7/10 s"}},
+        {"play, then loop in that frame",
+         false,
+         {"start once", "halt", "start looping", "end after 7/10 s"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

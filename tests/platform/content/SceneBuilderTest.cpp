@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/CaseName.h"
-
 #include "flow/LevelManager.h"
 #include "flow/SpeedAgent.h"
 #include "platform/content/ContentError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "support/CaseName.h"
 #include "support/ContentFixture.h"
 #include "ui/PopupVictory.h"
 
@@ -66,7 +65,8 @@ TEST_F(SceneBuilderTest, TemplatesNestWithOverridesAndEveryInstanceIsFresh) {
     EXPECT_FLOAT_EQ(right.GetComponent<Animator>()->Speed(), 1);
     // References point into their own instance.
     EXPECT_EQ(left.GetComponent<SpeedAgent>()->BeamTargetTransf(), &Child(one, "Left/Head"));
-    EXPECT_EQ(Child(two, "Left").GetComponent<SpeedAgent>()->BeamTargetTransf(), &Child(two, "Left/Head"));
+    EXPECT_EQ(Child(two, "Left").GetComponent<SpeedAgent>()->BeamTargetTransf(),
+              &Child(two, "Left/Head"));
 }
 
 TEST_F(SceneBuilderTest, BoundOperationsCallTheNamedOperationOfTheTarget) {
@@ -82,11 +82,12 @@ TEST_F(SceneBuilderTest, BoundOperationsCallTheNamedOperationOfTheTarget) {
 struct BadContent {
     const char* what;
     const char* json;
-    const char* field;     // expected in the message
-    const char* message;   // expected in the message
+    const char* field;    // expected in the message
+    const char* message;  // expected in the message
 };
 
-class SceneBuilderErrors : public SceneBuilderTest, public ::testing::WithParamInterface<BadContent> {};
+class SceneBuilderErrors : public SceneBuilderTest,
+                           public ::testing::WithParamInterface<BadContent> {};
 
 TEST_P(SceneBuilderErrors, NameTheFileObjectAndFieldAndLeaveNothingBehind) {
     Write("other", R"({ "name": "Other" })");
@@ -108,46 +109,60 @@ TEST_P(SceneBuilderErrors, NameTheFileObjectAndFieldAndLeaveNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneBuilderErrors,
     ::testing::Values(
-        BadContent{"unknown type", R"({"name": "R", "components": [{"type": "Nope"}]})", "field 'Nope'",
-                   "unknown component type"},
-        BadContent{"unknown field", R"({"name": "R", "components": [{"type": "Animator", "sped": 1}]})",
+        BadContent{"unknown type", R"({"name": "R", "components": [{"type": "Nope"}]})",
+                   "field 'Nope'", "unknown component type"},
+        BadContent{"unknown field",
+                   R"({"name": "R", "components": [{"type": "Animator", "sped": 1}]})",
                    "Animator.sped", "unknown field"},
-        BadContent{"wrong value type", R"({"name": "R", "components": [{"type": "Animator", "speed": "fast"}]})",
+        BadContent{"wrong value type",
+                   R"({"name": "R", "components": [{"type": "Animator", "speed": "fast"}]})",
                    "Animator.speed", "expected a number"},
-        BadContent{"unresolved reference",
-                   R"({"name": "R", "components": [{"type": "SpeedAgent", "beamTargetTransf": {"ref": "Missing"}}]})",
-                   "SpeedAgent.beamTargetTransf", "has no object named 'Missing'"},
-        BadContent{"reference above the root",
-                   R"({"name": "R", "components": [{"type": "SpeedAgent", "beamTargetTransf": {"ref": "../X"}}]})",
-                   "SpeedAgent.beamTargetTransf", "above the root"},
-        BadContent{"component of the wrong type",
-                   R"({"name": "R", "components": [{"type": "SpeedAgent", "anim": {"ref": ".", "component": "Highlight"}},
+        BadContent{
+            "unresolved reference",
+            R"({"name": "R", "components": [{"type": "SpeedAgent", "beamTargetTransf": {"ref": "Missing"}}]})",
+            "SpeedAgent.beamTargetTransf", "has no object named 'Missing'"},
+        BadContent{
+            "reference above the root",
+            R"({"name": "R", "components": [{"type": "SpeedAgent", "beamTargetTransf": {"ref": "../X"}}]})",
+            "SpeedAgent.beamTargetTransf", "above the root"},
+        BadContent{
+            "component of the wrong type",
+            R"({"name": "R", "components": [{"type": "SpeedAgent", "anim": {"ref": ".", "component": "Highlight"}},
                                                    {"type": "Highlight"}]})",
-                   "SpeedAgent.anim", "is not a Animator"},
-        BadContent{"no fitting component", R"({"name": "R", "components": [{"type": "SpeedAgent", "anim": {"ref": "."}}]})",
+            "SpeedAgent.anim", "is not a Animator"},
+        BadContent{"no fitting component",
+                   R"({"name": "R", "components": [{"type": "SpeedAgent", "anim": {"ref": "."}}]})",
                    "SpeedAgent.anim", "has no Animator"},
-        BadContent{"unknown operation",
-                   R"({"name": "R", "components": [{"type": "Button", "onClick": [{"target": {"ref": "."}, "op": "Fly"}]}]})",
-                   "Button.onClick[0]", "no operation 'Fly'"},
-        BadContent{"unknown object key", R"({"name": "R", "colour": 3})", "field 'colour'", "unknown object key"},
-        BadContent{"layer out of range", R"({"name": "R", "children": [{"name": "C", "layer": 40}]})",
-                   "object 'R/C'", "0 to 31"},
+        BadContent{
+            "unknown operation",
+            R"({"name": "R", "components": [{"type": "Button", "onClick": [{"target": {"ref": "."}, "op": "Fly"}]}]})",
+            "Button.onClick[0]", "no operation 'Fly'"},
+        BadContent{"unknown object key", R"({"name": "R", "colour": 3})", "field 'colour'",
+                   "unknown object key"},
+        BadContent{"layer out of range",
+                   R"({"name": "R", "children": [{"name": "C", "layer": 40}]})", "object 'R/C'",
+                   "0 to 31"},
         BadContent{"layer that wraps to a valid one in 32 bits",
-                   R"({"name": "R", "children": [{"name": "C", "layer": 4294967304}]})", "object 'R/C'", "0 to 31"},
-        BadContent{"whole number above every signed range",
-                   R"({"name": "R", "components": [{"type": "CapsuleCollider", "direction": 18446744073709551615}]})",
-                   "CapsuleCollider.direction", "out of range"},
-        BadContent{"asset name leaving the content directory",
-                   R"({"name": "R", "components": [{"type": "LevelManager", "levelSetupTemplates": [{"asset": "../etc/passwd"}]}]})",
-                   "LevelManager.levelSetupTemplates[0]", "not a valid content name"},
-        BadContent{"missing asset",
-                   R"({"name": "R", "components": [{"type": "LevelManager", "levelSetupTemplates": [{"asset": "nowhere"}]}]})",
-                   "LevelManager.levelSetupTemplates[0]", "cannot be opened"},
-        BadContent{"template nesting itself", R"({"name": "R", "children": [{"prefab": "loop"}]})", "prefab",
-                   "refers to itself"},
-        BadContent{"overrides of a missing child",
-                   R"({"name": "R", "children": [{"prefab": "other", "overrides": {"Nope": {"active": false}}}]})",
-                   "overrides", "has no object 'Nope'"},
+                   R"({"name": "R", "children": [{"name": "C", "layer": 4294967304}]})",
+                   "object 'R/C'", "0 to 31"},
+        BadContent{
+            "whole number above every signed range",
+            R"({"name": "R", "components": [{"type": "CapsuleCollider", "direction": 18446744073709551615}]})",
+            "CapsuleCollider.direction", "out of range"},
+        BadContent{
+            "asset name leaving the content directory",
+            R"({"name": "R", "components": [{"type": "LevelManager", "levelSetupTemplates": [{"asset": "../etc/passwd"}]}]})",
+            "LevelManager.levelSetupTemplates[0]", "not a valid content name"},
+        BadContent{
+            "missing asset",
+            R"({"name": "R", "components": [{"type": "LevelManager", "levelSetupTemplates": [{"asset": "nowhere"}]}]})",
+            "LevelManager.levelSetupTemplates[0]", "cannot be opened"},
+        BadContent{"template nesting itself", R"({"name": "R", "children": [{"prefab": "loop"}]})",
+                   "prefab", "refers to itself"},
+        BadContent{
+            "overrides of a missing child",
+            R"({"name": "R", "children": [{"prefab": "other", "overrides": {"Nope": {"active": false}}}]})",
+            "overrides", "has no object 'Nope'"},
         BadContent{"unknown primitive",
                    R"({"name": "R", "components": [{"type": "MeshFilter", "primitive": "cone"}]})",
                    "MeshFilter.primitive", "unknown primitive 'cone'"},

@@ -13,13 +13,25 @@ public:
     static inline std::vector<std::string> journal;
     std::function<void(Recorder&)> onAwake, onUpdate, onStart, onDestroy;
 
-    void Awake() override { Note("Awake"); if (onAwake) onAwake(*this); }
+    void Awake() override {
+        Note("Awake");
+        if (onAwake) onAwake(*this);
+    }
     void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); if (onStart) onStart(*this); }
-    void Update() override { Note("Update"); if (onUpdate) onUpdate(*this); }
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart(*this);
+    }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate(*this);
+    }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); if (onDestroy) onDestroy(*this); }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy) onDestroy(*this);
+    }
 
 protected:
     void Note(const char* hook) { journal.push_back(Name() + ":" + hook); }
@@ -67,8 +79,9 @@ TEST_F(Lifecycle, AFrameRunsFixedStepsUpdateRoutinesLateUpdateThenDestruction) {
     w.Step(1, 0.02f);
     J().clear();
     w.Step(1, 0.02f);
-    EXPECT_EQ(J(), (std::vector<std::string>{"a:FixedUpdate", "physics", "a:Update", "routine",
-                                             "a:LateUpdate", "render", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_EQ(J(),
+              (std::vector<std::string>{"a:FixedUpdate", "physics", "a:Update", "routine",
+                                        "a:LateUpdate", "render", "a:OnDisable", "a:OnDestroy"}));
 }
 
 TEST_F(Lifecycle, ComponentOnInactiveObjectWakesOnFirstActivation) {
@@ -82,7 +95,8 @@ TEST_F(Lifecycle, ComponentOnInactiveObjectWakesOnFirstActivation) {
     EXPECT_EQ(J(), (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
     parent.SetActive(false);
     parent.SetActive(true);
-    EXPECT_EQ(J(), (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:OnDisable", "c:OnEnable"}));
+    EXPECT_EQ(J(),
+              (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:OnDisable", "c:OnEnable"}));
 }
 
 TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsOnTheNextFrame) {
@@ -139,7 +153,8 @@ TEST_F(Lifecycle, OnDestroyRunsOnceWhenItsHookDestroysTheObjectAtOnce) {
     w.Step();
     J().clear();
     w.world.DestroyImmediate(*r);
-    EXPECT_EQ(std::count(J().begin(), J().end(), "c:OnDestroy"), 1) << ::testing::PrintToString(J());
+    EXPECT_EQ(std::count(J().begin(), J().end(), "c:OnDestroy"), 1)
+        << ::testing::PrintToString(J());
 }
 
 TEST_F(Lifecycle, DelayedDestroyCountsScaledSeconds) {

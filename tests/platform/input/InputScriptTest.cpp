@@ -12,10 +12,13 @@ namespace {
 struct Frames {
     InputScript script;
     int frame = 0;
-    explicit Frames(const std::string& text) : script([&] {
-        std::istringstream in(text);
-        return InputScript::Parse(in, "test.script");
-    }()) { Input::Reset(); }
+    explicit Frames(const std::string& text)
+        : script([&] {
+              std::istringstream in(text);
+              return InputScript::Parse(in, "test.script");
+          }()) {
+        Input::Reset();
+    }
     void Next(const InputScript::ElementLocator& locate = nullptr) {
         Input::BeginFrame();
         script.Apply(frame++ / 60.0, locate);

@@ -11,7 +11,7 @@ constexpr int kWidth = 1440, kHeight = 2560;  // drawable pixels of a 720x1280 w
 constexpr float kScale = 2;
 
 class SdlInputSourceTest : public ::testing::Test {
-  protected:
+protected:
     SdlInputSource source;
     SdlInputSourceTest() { Input::Reset(); }
     bool Send(SDL_Event e) {

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,10 +136,11 @@ TEST_F(FilesTest, LeftoverTemporariesOfDeadWritersAreRemovedAndOthersKept) {
     ASSERT_GT(child, 0);
     waitpid(child, nullptr, 0);  // a writer that died mid-write
     const std::string dead = std::to_string(child), alive = std::to_string(getpid());
-    for (const std::string& name : {std::string("save"), "save.tmp-" + dead + "-0", "save.tmp-" + alive + "-3",
-                                    "other.tmp-" + dead + "-0", std::string("save.tmpfile")})
+    for (const std::string& name :
+         {std::string("save"), "save.tmp-" + dead + "-0", "save.tmp-" + alive + "-3",
+          "other.tmp-" + dead + "-0", std::string("save.tmpfile")})
         dir_.Write(name, Bytes{1});
     Files::RemoveLeftoverTemporaries(dir_.File("save"));
-    EXPECT_THAT(dir_.Entries(),
-                ElementsAre("other.tmp-" + dead + "-0", "save", "save.tmp-" + alive + "-3", "save.tmpfile"));
+    EXPECT_THAT(dir_.Entries(), ElementsAre("other.tmp-" + dead + "-0", "save",
+                                            "save.tmp-" + alive + "-3", "save.tmpfile"));
 }

@@ -12,7 +12,7 @@
 
 // Writes "<own object>+<other object>" for every trigger enter it hears.
 class TriggerJournal : public platform::Behaviour {
-  public:
+public:
     std::vector<std::string>* journal = nullptr;
     std::function<void(platform::Collider&)> onEnter;
     void OnTriggerEnter(platform::Collider& other) override {

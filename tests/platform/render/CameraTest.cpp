@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 class CameraTest : public ::testing::Test {
-  protected:
+protected:
     TestWorld w;
     Camera* camera = nullptr;
     CameraTest() {

@@ -28,7 +28,7 @@ inline std::ostream& operator<<(std::ostream& out, const Pixel& p) {
 }
 
 class OffscreenGL : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         if (!Context()) {
             setenv("SDL_VIDEODRIVER", "offscreen", 0);

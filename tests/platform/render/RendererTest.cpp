@@ -27,7 +27,7 @@ std::shared_ptr<const Material> Flat(const Color& color, BlendMode blend = Blend
 const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 
 class RendererTest : public OffscreenGL {
-  protected:
+protected:
     TestWorld w;
     Renderer renderer;
     Camera* camera = nullptr;

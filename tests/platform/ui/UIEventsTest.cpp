@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UIEventsTest,
     ::testing::Values(DuringPress{"nothing", [](SceneObject&) {}, true},
                       DuringPress{"pointer moved off",
-                                  [](SceneObject&) { Input::MovePointer({5, 5}); }, false},
+                                  [](SceneObject&) {
+                                      Input::MovePointer({5, 5});
+                                  },
+                                  false},
                       DuringPress{"deactivated", [](SceneObject& e) { e.SetActive(false); }, false},
                       DuringPress{"made not interactable",
                                   [](SceneObject& e) {

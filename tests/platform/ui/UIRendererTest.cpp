@@ -35,7 +35,7 @@ const char* kCanvas = R"({"name": "Canvas", "components": [{"type": "Canvas"}], 
     {"type": "Text", "text": "HELLO", "fontSize": 200, "shadow": false}]}]})";
 
 class UIRendererTest : public OffscreenGL {
-  protected:
+protected:
     ContentFixture content;
     void Draw() {
         Begin(108, 192);
