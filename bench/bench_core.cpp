@@ -1,5 +1,5 @@
-// The cost of the engine core: resuming routines, dispatching Update, instantiating a large
-// template, and a headless frame of the main scene with the memory that run needs.
+// The cost of the engine core: instantiating a large template, and a headless frame of the main
+// scene with the memory that run needs (routines and Update dispatch: bench_peer).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,16 +15,10 @@
 #include "platform/content/AssetStore.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/World.h"
-#include "platform/loop/FrameLoop.h"
-#include "platform/loop/Routine.h"
 #include "platform/render/Highlight.h"
 
 namespace {
 
-constexpr int kRoutines = 10'000;
-constexpr int kRoutineOwners = 100;
-constexpr int kBehaviours = 10'000;
-constexpr int kVirtualCalls = 10'000;
 constexpr int kGroups = 50;
 constexpr int kItemsPerGroup = 9;
 constexpr int kTemplateObjects = 1 + kGroups + kGroups * kItemsPerGroup;
@@ -37,110 +31,6 @@ const std::filesystem::path& Scratch() { return BenchScratch("core"); }
 benchmark::Counter PerItem(double itemsPerIteration) {
     return benchmark::Counter(itemsPerIteration, benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
-}
-
-// Owns routines that wait one frame at a time and counts their resumptions.
-class Looper : public platform::Behaviour {
-public:
-    void StartLoops(int count) {
-        for (int i = 0; i < count; ++i) StartRoutine(EveryFrame());
-    }
-    long steps = 0;
-
-private:
-    platform::Routine EveryFrame() {
-        for (;;) {
-            ++steps;
-            co_await platform::NextFrame();
-        }
-    }
-};
-
-class Ticker : public platform::Behaviour {
-public:
-    void Update() override { ++ticks; }
-    long ticks = 0;
-};
-
-// The plain virtual call that routine resumption and Update dispatch are compared with.
-class Tickable {
-public:
-    virtual ~Tickable() = default;
-    virtual void Tick() = 0;
-};
-class CountUp final : public Tickable {
-public:
-    void Tick() override { ++count; }
-    long count = 0;
-};
-class CountDown final : public Tickable {
-public:
-    void Tick() override { --count; }
-    long count = 0;
-};
-
-void BM_Resume10kRoutinesOneFrame(benchmark::State& state) {
-    platform::World world;
-    std::vector<Looper*> owners;
-    for (int i = 0; i < kRoutineOwners; ++i) {
-        owners.push_back(world.CreateObject("Owner").AddComponent<Looper>());
-        owners.back()->StartLoops(kRoutines / kRoutineOwners);
-    }
-    if (world.Routines().Count() != kRoutines) {
-        state.SkipWithError("the routines did not all start");
-        return;
-    }
-    platform::Time& time = world.GetTime();
-    for (auto _ : state) {
-        // A new frame, so that every NextFrame wait is over.
-        ++time.frameCount;
-        world.Routines().ResumeDue();
-    }
-    long steps = 0;
-    for (const Looper* owner : owners) steps += owner->steps;
-    // The first step of each routine runs when it starts.
-    if (steps != kRoutines * (1 + static_cast<long>(state.iterations())))
-        state.SkipWithError("not every routine resumed every frame");
-    state.counters["per_routine"] = PerItem(kRoutines);
-}
-
-// Separate allocations, like behaviours on the heap, of two types so that no call can be
-// resolved at compile time. mixed: the types alternate, so the call target changes every call.
-void VirtualCalls(benchmark::State& state, bool mixed) {
-    std::vector<std::unique_ptr<Tickable>> owned;
-    std::vector<Tickable*> targets;
-    for (int i = 0; i < kVirtualCalls; ++i) {
-        if (mixed ? i % 2 == 0 : i < kVirtualCalls / 2)
-            owned.push_back(std::make_unique<CountUp>());
-        else
-            owned.push_back(std::make_unique<CountDown>());
-        targets.push_back(owned.back().get());
-    }
-    for (auto _ : state) {
-        for (Tickable* target : targets) {
-            benchmark::DoNotOptimize(target);
-            target->Tick();
-        }
-        benchmark::ClobberMemory();
-    }
-    state.counters["per_call"] = PerItem(kVirtualCalls);
-}
-
-// Like Update dispatch over behaviours of one type: the target changes once in the pass.
-void BM_10kVirtualCalls(benchmark::State& state) { VirtualCalls(state, false); }
-void BM_10kVirtualCallsMixedTypes(benchmark::State& state) { VirtualCalls(state, true); }
-
-void BM_UpdateDispatch10kBehaviours(benchmark::State& state) {
-    platform::World world;
-    platform::FrameLoop loop(world);
-    std::vector<Ticker*> tickers;
-    for (int i = 0; i < kBehaviours; ++i)
-        tickers.push_back(world.CreateObject("Ticker").AddComponent<Ticker>());
-    loop.RunFrame(kFrame);  // runs Start, so every behaviour takes Update
-    for (auto _ : state) world.UpdateAll();
-    if (tickers.front()->ticks < 2 || tickers.back()->ticks < 2)
-        state.SkipWithError("Update did not reach every behaviour");
-    state.counters["per_behaviour"] = PerItem(kBehaviours);
 }
 
 // A root with groups of items; every item is an agent whose references point at itself, and
@@ -270,10 +160,6 @@ void BM_HeadlessMainSceneFrame(benchmark::State& state) {
 
 // First: the process peak is then that of one game, not of the benchmarks before it.
 BENCHMARK(BM_HeadlessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Resume10kRoutinesOneFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_10kVirtualCalls)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_10kVirtualCallsMixedTypes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UpdateDispatch10kBehaviours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Instantiate500ObjectTemplate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Instantiate500ObjectTemplateAndDestroy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessMainSceneFrame)->Unit(benchmark::kMicrosecond);

@@ -78,6 +78,7 @@ PhysicsWorld::PhysicsWorld(World& world)
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), config_.get())) {
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
+    layerMasks_.fill(~std::uint32_t{0});
     Registry().emplace_back(&world_, this);
 }
 
@@ -94,6 +95,40 @@ PhysicsWorld* PhysicsWorld::Of(const World& world) {
     for (const auto& [w, physics] : Registry())
         if (w == &world) return physics;
     return nullptr;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return (layerMasks_.at(static_cast<std::size_t>(a)) >> b & 1u) != 0;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    auto set = [ignore](std::uint32_t& mask, int layer) {
+        std::uint32_t bit = std::uint32_t{1} << static_cast<unsigned>(layer);
+        mask = ignore ? mask & ~bit : mask | bit;
+    };
+    set(layerMasks_.at(static_cast<std::size_t>(a)), b);
+    set(layerMasks_.at(static_cast<std::size_t>(b)), a);
+    RefilterLayers();
+}
+
+int PhysicsWorld::MaskOf(const SceneObject& object) const {
+    return static_cast<int>(layerMasks_[static_cast<std::size_t>(object.Layer())]);
+}
+
+void PhysicsWorld::RefilterLayers() {
+    for (Collider* collider : standalone_)
+        collider->object_->getBroadphaseHandle()->m_collisionFilterMask = MaskOf(collider->Owner());
+    for (Rigidbody* body : bodies_)
+        body->body_->getBroadphaseHandle()->m_collisionFilterMask = MaskOf(body->Owner());
+    // A pair is dropped (with its contacts) where the callback says true.
+    struct Unmet : btOverlapCallback {
+        btOverlappingPairCache* cache = nullptr;
+        bool processOverlap(btBroadphasePair& pair) override {
+            return !cache->needsBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+        }
+    } unmet;
+    unmet.cache = broadphase_->getOverlappingPairCache();
+    unmet.cache->processAllOverlappingPairs(&unmet, dispatcher_.get());
 }
 
 Vec3 PhysicsWorld::Gravity() const { return FromBt(dynamics_->getGravity()); }
@@ -149,7 +184,8 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     collider.syncedRotation_ = t.Rotation();
     object->setWorldTransform(ToBt(collider.syncedPosition_, collider.syncedRotation_) *
                               Offset(collider, collider.syncedScale_));
-    dynamics_->addCollisionObject(object.get(), GroupOf(collider.Owner()), -1);
+    dynamics_->addCollisionObject(object.get(), GroupOf(collider.Owner()),
+                                  MaskOf(collider.Owner()));
     collider.object_ = std::move(object);
     standalone_.push_back(&collider);
 }
@@ -242,7 +278,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         body.body_->updateInertiaTensor();
     }
     body.shape_ = std::move(shape);  // the old compound goes only now that nothing uses it
-    dynamics_->addRigidBody(body.body_.get(), GroupOf(body.Owner()), -1);
+    dynamics_->addRigidBody(body.body_.get(), GroupOf(body.Owner()), MaskOf(body.Owner()));
 }
 
 // --- Joints ----------------------------------------------------------------------------------
@@ -303,8 +339,12 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
     const Transform& t = collider.GetTransform();
     btCollisionObject& object = *collider.object_;
     int group = GroupOf(collider.Owner());
-    if (object.getBroadphaseHandle()->m_collisionFilterGroup != group)
-        object.getBroadphaseHandle()->m_collisionFilterGroup = group;
+    int mask = MaskOf(collider.Owner());
+    btBroadphaseProxy& handle = *object.getBroadphaseHandle();
+    if (handle.m_collisionFilterGroup != group || handle.m_collisionFilterMask != mask) {
+        handle.m_collisionFilterGroup = group;
+        handle.m_collisionFilterMask = mask;
+    }
     Vec3 scale = Abs(t.LossyScale());
     bool rescaled = false;
     if (scale != collider.syncedScale_) {
@@ -312,7 +352,7 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
             dynamics_->removeCollisionObject(&object);
             object.setCollisionShape(shape.get());
             collider.shape_ = std::move(shape);
-            dynamics_->addCollisionObject(&object, group, -1);
+            dynamics_->addCollisionObject(&object, group, mask);
         }
         collider.syncedScale_ = scale;  // an impossible size is reported once
         rescaled = true;

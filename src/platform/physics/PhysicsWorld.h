@@ -2,8 +2,11 @@
 // synced in, the simulation advances exactly one step, dynamic bodies write their pose back,
 // and then every pair with a trigger that began to overlap in this step gets OnTriggerEnter on
 // the behaviours of both objects. Nothing of the game runs inside Bullet's callbacks.
-// Layers: a collider's group is 1 << its object's layer; it meets every layer.
+// Layers: a collider's group is 1 << its object's layer; two colliders meet when their layers
+// do (every layer meets every layer until told otherwise).
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -43,6 +46,10 @@ public:
     // Pushes the transforms of everything that moved into Bullet.
     void SyncTransforms();
 
+    // Whether colliders on layers a and b meet (contacts and trigger events); symmetric.
+    bool LayersCollide(int a, int b) const;
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+
     Vec3 Gravity() const;
     void SetGravity(const Vec3& gravity);
     btDiscreteDynamicsWorld& Bullet() { return *dynamics_; }
@@ -67,6 +74,9 @@ private:
     void SyncStandalone(Collider& collider);
     void SyncBody(Rigidbody& body);
     void WriteBack();
+    int MaskOf(const SceneObject& object) const;
+    // Brings every object's mask up to date and drops the pairs that no longer meet.
+    void RefilterLayers();
     void DispatchTriggers();
     // The colliders of the pair that overlap now, when one of them is a trigger.
     void CollectOverlaps(btCollisionObject* a, btCollisionObject* b,
@@ -82,6 +92,7 @@ private:
     std::vector<Rigidbody*> bodies_;  // sorted by depth when bodiesSorted_
     std::vector<Joint*> joints_;
     std::set<std::pair<Collider*, Collider*>> touching_;  // trigger pairs overlapping now
+    std::array<std::uint32_t, 32> layerMasks_;            // per layer: the layers it meets
     bool bodiesSorted_ = true;
     std::uint64_t raySyncMoves_ = ~std::uint64_t{0};  // Transform::Moves() at the last sync
 };

@@ -147,3 +147,29 @@ TEST_F(Triggers, ObjectMovedWithItsParentIsSynced) {
     Steps();
     EXPECT_EQ(journal, (Journal{"zone+mattress", "mattress+zone"}));
 }
+
+TEST_F(Triggers, IgnoredLayersDoNotMeetUntilRestored) {
+    auto& zone = ListeningBox("zone", {0, 0, 0}, true);
+    auto& car = ListeningBox("car", {5, 0, 0}, false);
+    auto& van = ListeningBox("van", {5, 5, 0}, false);
+    zone.SetLayer(3);
+    car.SetLayer(4);
+    van.SetLayer(5);
+    physics.IgnoreLayerCollision(4, 3);
+    EXPECT_FALSE(physics.LayersCollide(3, 4));
+    EXPECT_TRUE(physics.LayersCollide(3, 5));
+    car.GetTransform().SetPosition({0.5f, 0, 0});
+    van.GetTransform().SetPosition({-0.5f, 0, 0});
+    Steps(2);
+    EXPECT_EQ(journal, (Journal{"zone+van", "van+zone"}));
+
+    // While they overlap: restoring the layers begins the contact, ignoring them ends it.
+    physics.IgnoreLayerCollision(3, 4, false);
+    Steps();
+    EXPECT_EQ(journal, (Journal{"zone+van", "van+zone", "zone+car", "car+zone"}));
+    physics.IgnoreLayerCollision(3, 4);
+    Steps();
+    physics.IgnoreLayerCollision(3, 4, false);
+    Steps();
+    EXPECT_EQ(journal.size(), 6u);
+}
