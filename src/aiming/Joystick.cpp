@@ -1,10 +1,11 @@
 #include "aiming/Joystick.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "aiming/ContentRequirement.h"
 #include "aiming/Player.h"
 #include "flow/GameManager.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/input/Input.h"
 
@@ -18,9 +19,9 @@ void Joystick::Bind(platform::FieldBinder& b) {
     b.Field("radius", radius);
 }
 
-void Joystick::OnContentLoaded() {
-    if (!(radius > 0))
-        ThrowMissingContent(*this, "Joystick.radius", "the knob's radius must be positive");
+void Joystick::Validate(const platform::ContentCheck& check) const {
+    check.Require(radius > 0 && std::isfinite(radius), "radius",
+                  "the knob's radius must be positive");
 }
 
 void Joystick::Update() {

@@ -1,14 +1,14 @@
 // The floating joystick: it shows where a press lands (unless on an interface element), its
 // knob follows the pointer within its radius, and it turns the player while the player may aim.
 #pragma once
-#include "flow/SingletonMono.h"
+#include "platform/core/SingletonMono.h"
 #include "platform/math/Vec2.h"
 
 class Joystick : public SingletonMono<Joystick> {
 public:
     void Bind(platform::FieldBinder& b) override;
     // The deflection is measured against the radius, so it must be positive.
-    void OnContentLoaded() override;
+    void Validate(const platform::ContentCheck& check) const override;
     void Update() override;
 
     void Press(platform::Vec2 anchor);

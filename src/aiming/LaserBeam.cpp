@@ -1,6 +1,8 @@
 #include "aiming/LaserBeam.h"
 
-#include "aiming/ContentRequirement.h"
+#include <cmath>
+
+#include "platform/content/ContentCheck.h"
 #include "platform/physics/Physics.h"
 
 using platform::Vec3;
@@ -31,10 +33,9 @@ void LaserBeam::Bind(platform::FieldBinder& b) {
     b.Field("NoiseTextureLength", NoiseTextureLength);
 }
 
-void LaserBeam::OnContentLoaded() {
-    if (!GetComponent<platform::LineRenderer>())
-        ThrowMissingContent(*this, "LaserBeam.Laser",
-                            "a beam needs a LineRenderer on its own object");
+void LaserBeam::Validate(const platform::ContentCheck& check) const {
+    check.Require(GetComponent<platform::LineRenderer>() != nullptr, "Laser",
+                  "a beam needs a LineRenderer on its own object");
 }
 
 // In Awake rather than Start, so that a beam released in the frame it was made still has its

@@ -29,7 +29,7 @@ public:
 
     void Bind(platform::FieldBinder& b) override;
     // A beam template needs its line renderer on the beam's own object.
-    void OnContentLoaded() override;
+    void Validate(const platform::ContentCheck& check) const override;
     void Awake() override;
     void Update() override;
 

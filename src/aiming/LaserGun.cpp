@@ -1,8 +1,10 @@
 #include "aiming/LaserGun.h"
 
-#include "aiming/ContentRequirement.h"
+#include <cmath>
+
 #include "flow/GameManager.h"
 #include "fx/SoundManager.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
@@ -28,15 +30,14 @@ void LaserGun::Bind(platform::FieldBinder& b) {
     b.Field("beamTemplates", beamTemplates);
 }
 
-void LaserGun::OnContentLoaded() {
-    if (!firePoint) ThrowMissingContent(*this, "LaserGun.firePoint", "the gun needs its muzzle");
-    if (beamTemplates.size() < 2)
-        ThrowMissingContent(*this, "LaserGun.beamTemplates",
-                            "needs two beam templates: slow-down, then speed-up");
+void LaserGun::Validate(const platform::ContentCheck& check) const {
+    check.Require(static_cast<bool>(firePoint), "firePoint", "the gun needs its muzzle");
+    check.Require(beamTemplates.size() >= 2, "beamTemplates",
+                  "needs two beam templates: slow-down, then speed-up");
     for (std::size_t i = 0; i < beamTemplates.size(); ++i)
-        if (!beamTemplates[i] || !RootHasBeam(*beamTemplates[i].Get()))
-            ThrowMissingContent(*this, "LaserGun.beamTemplates[" + std::to_string(i) + "]",
-                                "a beam template has a LaserBeam on its root");
+        check.Require(beamTemplates[i] && RootHasBeam(*beamTemplates[i].Get()),
+                      "beamTemplates[" + std::to_string(i) + "]",
+                      "a beam template has a LaserBeam on its root");
 }
 
 void LaserGun::Update() {

@@ -12,7 +12,7 @@ class LaserGun : public platform::Behaviour {
 public:
     void Bind(platform::FieldBinder& b) override;
     // A gun needs its muzzle and both beam templates, each with a LaserBeam on its root.
-    void OnContentLoaded() override;
+    void Validate(const platform::ContentCheck& check) const override;
     void Update() override;
 
     void SlowDown();

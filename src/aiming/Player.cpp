@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "aiming/ContentRequirement.h"
 #include "aiming/SpeedMaster.h"
 #include "flow/GameManager.h"
 #include "flow/LevelSetup.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -49,9 +49,9 @@ void Player::Bind(platform::FieldBinder& b) {
     b.Field("endParticles", endParticles);
 }
 
-void Player::OnContentLoaded() {
-    if (!GetComponent<platform::Camera>())
-        ThrowMissingContent(*this, "Player.cam", "the player needs a Camera on its own object");
+void Player::Validate(const platform::ContentCheck& check) const {
+    check.Require(GetComponent<platform::Camera>() != nullptr, "cam",
+                  "the player needs a Camera on its own object");
 }
 
 void Player::Awake() {

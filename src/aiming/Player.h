@@ -21,7 +21,7 @@ public:
 
     void Bind(platform::FieldBinder& b) override;
     // The player's object carries the camera that the level is seen through.
-    void OnContentLoaded() override;
+    void Validate(const platform::ContentCheck& check) const override;
     void Awake() override;
     void LateUpdate() override;
 

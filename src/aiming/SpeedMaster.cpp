@@ -6,13 +6,6 @@
 #include "fx/SoundManager.h"
 #include "platform/content/FieldBinder.h"
 
-namespace {
-bool Recording() {
-    GameManager* game = GameManager::Instance();
-    return game && game->IsInRecordingMode();
-}
-}  // namespace
-
 void SpeedMaster::Bind(platform::FieldBinder& b) {
     b.Field("aimObj", aimObj);
     b.Field("speedBtnsObj", speedBtnsObj);
@@ -89,7 +82,7 @@ void SpeedMaster::Press(SpeedButton* pressed, SpeedButton* other, float speed, b
         if (pressed) pressed->Highlight();
         if (other) other->StopHighlight();
     }
-    if (Recording())
+    if (GameManager::IsInRecordingMode())
         if (HandIcon* hand = handIcon.Get(); hand && pressed) {
             platform::Vec3 at = pressed->GetTransform().Position();
             hand->HoldDown({at.x, at.y});
@@ -108,7 +101,7 @@ void SpeedMaster::LockTargetSpeed(SpeedAgent* sa, float speed) {
 void SpeedMaster::ReleaseTarget() {
     if (SpeedButton* b = slowdownBtn.Get()) b->StopHighlight();
     if (SpeedButton* b = speedupBtn.Get()) b->StopHighlight();
-    if (Recording())
+    if (GameManager::IsInRecordingMode())
         if (HandIcon* hand = handIcon.Get()) hand->PullUp();
     SpeedAgent* locked = lockedAgent.Get();
     if (!locked) return;

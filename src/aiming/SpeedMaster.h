@@ -2,8 +2,8 @@
 // locked agent (whose speed is changed while a button is held).
 #pragma once
 #include "aiming/SpeedButton.h"
-#include "flow/SingletonMono.h"
 #include "flow/SpeedAgent.h"
+#include "platform/core/SingletonMono.h"
 #include "ui/HandIcon.h"
 
 class SpeedMaster : public SingletonMono<SpeedMaster> {

@@ -5,13 +5,10 @@
 
 #include "app/ComponentTypes.h"
 #include "app/Presentation.h"
-#include "flow/GameManager.h"
-#include "flow/GlobalData.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/MixerAudioBackend.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneBuilder.h"
 #include "platform/core/Random.h"
+#include "platform/core/RunSettings.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataDir.h"
@@ -20,14 +17,15 @@
 
 Game::Game(const Config& config) : store_(config.contentDir), loop_(world_), ui_(world_) {
     RegisterComponentTypes();
+    // The run's settings, resolved once before the scene builds; the context is new, so
+    // everything else class-wide starts from its defaults.
+    platform::RunSettings& settings = platform::RunSettings::Current();
+    settings.headless = config.headless;
+    settings.recording = config.recording;
+    settings.level = config.level;
+    settings.seed = config.seed;
+    settings.dataDir = config.dataDir;
     world_.MakeActive();
-    // A Game is one run: what the program keeps class-wide starts afresh.
-    platform::Input::Reset();
-    PlayerDataManager::Forget();
-    PlayerDataManager::OverrideLevelOnLoad(config.level);
-    GameManager::captureIndex = 0;
-    GameManager::forceRecordingMode = config.recording;
-    GlobalData::cache.clear();
     platform::Random::Seed(config.seed);
     platform::Screen::SetSize(config.width, config.height);
     platform::DataDir::Set(config.dataDir);
@@ -37,18 +35,17 @@ Game::Game(const Config& config) : store_(config.contentDir), loop_(world_), ui_
         ui_.Process();
     });
     loop_.fixedStep.push_back([this](float dt) { physics_.Step(dt); });
-    // The window (when there is one) before the scene, so that the interface is laid out for
-    // the size it really has; the sound device only with a window.
+    // The window and the sound device (when there are) before the scene, so that the interface
+    // is laid out for the size it really has.
     presentation_ = std::make_unique<Presentation>(Presentation::Config{
         config.headless, config.gles, config.width, config.height, store_.ContentDirs()});
     if (platform::Window* window = presentation_->GetWindow())
         platform::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
-    platform::Audio::SetBackend(config.headless ? nullptr : platform::MixerAudioBackend::Open());
     loop_.render.push_back([this] { presentation_->Render(world_); });
     platform::SceneBuilder::LoadScene(world_, store_, kMainScene);
 }
 
-Game::~Game() { platform::Audio::SetBackend(nullptr); }
+Game::~Game() = default;
 
 void Game::RunFrame(float deltaSeconds) { loop_.RunFrame(deltaSeconds); }
 

@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "platform/content/AssetStore.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/World.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -61,6 +62,8 @@ public:
     static std::unique_ptr<Game> Start(const Config& config);
 
 private:
+    // First, so that every other member is made and destroyed inside this run's context.
+    platform::RunContext context_;
     platform::World world_;
     platform::PhysicsWorld physics_{world_};
     platform::AssetStore store_;

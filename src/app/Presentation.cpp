@@ -1,5 +1,7 @@
 #include "app/Presentation.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Screen.h"
 #include "platform/io/Log.h"
 #include "platform/io/Screenshot.h"
@@ -8,10 +10,13 @@
 Presentation::Presentation(Config config) : config_(std::move(config)) {
     platform::Screenshot::SetWriter(
         [this](const std::string& path) { return target_ && target_->WritePng(path); });
-    if (!config_.headless) failed_ = !EnsureContext();
+    if (config_.headless) return;
+    failed_ = !EnsureContext();
+    platform::Audio::SetBackend(platform::MixerAudioBackend::Open());
 }
 
 Presentation::~Presentation() {
+    platform::Audio::SetBackend(nullptr);
     platform::Screenshot::SetWriter(nullptr);
     // GL objects go before the context that holds them.
     target_.reset();

@@ -1,6 +1,7 @@
-// What the player sees of a Game: the window (or, headless, an offscreen context made on the
-// first screenshot that is due, so runs without screenshots never touch GL), the 3D renderer,
-// the interface on top, and screenshots read back from the frame just drawn.
+// What the player sees and hears of a Game: the sound device (with a window only), the window (or,
+// headless, an offscreen context made on the first screenshot that is due, so runs without
+// screenshots never touch GL), the 3D renderer, the interface on top, and screenshots read back
+// from the frame just drawn.
 #pragma once
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 #include "flow/LevelManager.h"
 #include "fx/SoundManager.h"
 #include "platform/content/FieldBinder.h"
+#include "platform/core/RunSettings.h"
 #include "platform/input/Input.h"
 #include "platform/io/Log.h"
 #include "platform/io/PublisherKit.h"
@@ -34,8 +35,7 @@ void GameManager::Bind(platform::FieldBinder& b) {
 void GameManager::Awake() {
     platform::PublisherKit::Setup();
     PlayerDataManager::LoadData();
-    if (forceRecordingMode) isInRecordingMode = true;
-    if (isInRecordingMode)
+    if (IsInRecordingMode())
         for (auto& group : invisibleInRecodingGroups)
             if (auto* g = group.Get()) g->alpha = 0;
     StartLevel();
@@ -104,6 +104,12 @@ void GameManager::SetGamePhase(GamePhase phase) {
 
 void GameManager::ToggleTapToContinue(bool toggle) {
     if (auto* prompt = tapToContinueObj.Get()) prompt->SetActive(toggle);
+}
+
+bool GameManager::IsInRecordingMode() {
+    if (platform::RunSettings::Current().recording) return true;
+    GameManager* game = Instance();
+    return game && game->isInRecordingMode;
 }
 
 int GameManager::Level() const { return PlayerDataManager::GetPlayerData().level; }

@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "flow/GamePhase.h"
-#include "flow/SingletonMono.h"
+#include "platform/core/SingletonMono.h"
 #include "platform/loop/Routine.h"
 #include "platform/ui/CanvasGroup.h"
 
 class GameManager : public SingletonMono<GameManager> {
 public:
-    // Screenshots taken so far in this run.
-    static inline int captureIndex = 0;
-    // Recording mode for this run whatever the content says (a command-line option).
-    static inline bool forceRecordingMode = false;
-
     void Bind(platform::FieldBinder& b) override;
     // The start of the game, before any object's first frame.
     void Awake() override;
@@ -35,7 +30,8 @@ public:
     // The progress record's level number, read and written without saving.
     int Level() const;
     void SetLevel(int level);
-    bool IsInRecordingMode() const { return isInRecordingMode; }
+    // The scene's game manager's content flag, or the run's setting: one answer for every class.
+    static bool IsInRecordingMode();
 
     // "Capture" + the index (two digits at least) + ".png".
     static std::string ScreenshotName(int index);
@@ -49,4 +45,5 @@ private:
     std::vector<platform::Ref<platform::CanvasGroup>> invisibleInRecodingGroups;
     GamePhase gamePhase = GamePhase::TapToStart;
     std::int64_t levelStartFrame = -1;
+    int captureIndex = 0;  // screenshots taken so far in this run
 };

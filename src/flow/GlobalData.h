@@ -9,7 +9,8 @@
 
 class GlobalData : public platform::Behaviour {
 public:
-    static inline std::map<std::string, platform::Ref<platform::SceneObject>> cache;
+    // The names seen in this run.
+    static std::map<std::string, platform::Ref<platform::SceneObject>>& Cache();
 
     void Awake() override;
 };

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "flow/LevelSetup.h"
-#include "flow/SingletonMono.h"
 #include "platform/content/Prefab.h"
+#include "platform/core/SingletonMono.h"
 
 class LevelManager : public SingletonMono<LevelManager> {
 public:

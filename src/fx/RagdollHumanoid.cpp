@@ -1,5 +1,6 @@
 #include "fx/RagdollHumanoid.h"
 
+#include "platform/content/ContentCheck.h"
 #include "platform/io/Log.h"
 
 using platform::Rigidbody;
@@ -10,8 +11,7 @@ void RagdollHumanoid::SwitchToRagdoll() {
     SceneObject* anim = animTransf.Get();
     SceneObject* ragdoll = ragdollTransf.Get();
     if (!anim || !ragdoll) {
-        platform::Log::Error("RagdollHumanoid on '" + Name() +
-                             "': animTransf and ragdollTransf must both be set");
+        platform::LogContentFault(*this, "animTransf", "and ragdollTransf must both be set");
         return;
     }
     CopyTransformData(*anim, *ragdoll);

@@ -2,6 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/core/Random.h"
+#include "platform/core/RunContext.h"
 #include "platform/io/Log.h"
 
 using platform::AudioSource;
@@ -18,12 +19,18 @@ void SoundManager::Bind(platform::FieldBinder& b) {
     b.Field("maleDeadSounds", maleDeadSounds);
 }
 
+SoundManager::CarSoundTiming& SoundManager::Timing() {
+    return platform::RunContext::Get<CarSoundTiming>();
+}
+
 void SoundManager::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
-    GameManager* game = GameManager::Instance();
-    if (GameManager::forceRecordingMode || (game && game->IsInRecordingMode()))
-        ToggleSound(bgMusic.Get(), false, true);
+    if (!GameManager::IsInRecordingMode()) return;
+    // The music may wake before or after this manager: stopped if it plays, kept from starting
+    // if it has yet to wake.
+    if (AudioSource* music = bgMusic.Get()) music->playOnAwake = false;
+    ToggleSound(bgMusic.Get(), false, true);
 }
 
 void SoundManager::Play(const Source& source) {
@@ -98,8 +105,9 @@ void SoundManager::ToggleCarSounds(bool toggle) {
 platform::Routine SoundManager::IPlayCarSounds() {
     while (true) {
         co_await platform::WaitSeconds(
-            carSoundInterval +
-            platform::Random::Range(-carSoundIntervalRandomness, carSoundIntervalRandomness));
+            Timing().carSoundInterval +
+            platform::Random::Range(-Timing().carSoundIntervalRandomness,
+                                    Timing().carSoundIntervalRandomness));
         PlayRandom(carSounds, "carSounds");
     }
 }

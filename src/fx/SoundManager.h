@@ -4,15 +4,19 @@
 #pragma once
 #include <vector>
 
-#include "flow/SingletonMono.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SingletonMono.h"
 #include "platform/loop/Routine.h"
 
 class SoundManager : public SingletonMono<SoundManager> {
 public:
-    // Mean pause between two random car sounds, and the half-width of its random spread.
-    static inline float carSoundInterval = 2;
-    static inline float carSoundIntervalRandomness = 1.5f;
+    // Mean pause between two random car sounds, and the half-width of its random spread: kept
+    // for the whole run.
+    struct CarSoundTiming {
+        float carSoundInterval = 2;
+        float carSoundIntervalRandomness = 1.5f;
+    };
+    static CarSoundTiming& Timing();
 
     void Bind(platform::FieldBinder& b) override;
     // In recording mode the music is silenced before the first frame.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
-#include "platform/io/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -61,6 +61,12 @@ void TrajectoryTrail::Bind(platform::FieldBinder& b) {
     b.Field("endPoint1", endPoint1);
 }
 
+void TrajectoryTrail::Validate(const platform::ContentCheck& check) const {
+    check.Positive("distance", distance);
+    check.NonNegative("minVertexDistance", minVertexDistance);
+    check.Require(endPoint0 && endPoint1, "endPoint0", "and endPoint1 must both be set");
+}
+
 void TrajectoryTrail::Awake() { transf = &GetTransform(); }
 
 void TrajectoryTrail::OnEnable() {
@@ -74,12 +80,6 @@ void TrajectoryTrail::OnEnable() {
     if (material) renderer->SetSharedMaterial(material.asset);
     trailObject = &object;
     minVertexDistanceSqr = minVertexDistance * minVertexDistance;
-    if (!endPoint0 || !endPoint1)
-        platform::Log::Error("TrajectoryTrail on '" + Name() +
-                             "': endPoint0 and endPoint1 must be set");
-    if (!(distance > 0))
-        platform::Log::Error("TrajectoryTrail on '" + Name() +
-                             "': field 'distance' must be positive");
 }
 
 void TrajectoryTrail::OnDisable() {

@@ -21,6 +21,7 @@ public:
     };
 
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
     void SetEmit(bool value) { emit = value; }
 
     void Awake() override;

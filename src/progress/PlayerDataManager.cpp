@@ -1,6 +1,7 @@
 #include "progress/PlayerDataManager.h"
 
 #include "platform/content/FieldBinder.h"
+#include "platform/core/RunSettings.h"
 #include "progress/SaveSystem.h"
 
 void PlayerDataManager::Bind(platform::FieldBinder& b) { b.Field("saveInterval", saveInterval); }
@@ -11,14 +12,27 @@ void PlayerDataManager::OnEnable() {
     StartRoutine(IESaveDataPeriodically());
 }
 
+namespace {
+struct Record {
+    std::optional<PlayerData> data;
+    bool levelSet = false;  // the run's level setting was applied
+};
+Record& TheRecord() { return platform::RunContext::Get<Record>(); }
+}  // namespace
+
 PlayerData& PlayerDataManager::GetPlayerData() {
-    if (!playerData) LoadData();
-    return *playerData;
+    if (!TheRecord().data) LoadData();
+    return *TheRecord().data;
 }
 
+void PlayerDataManager::SetPlayerData(const PlayerData& data) { TheRecord().data = data; }
+
 void PlayerDataManager::LoadData() {
-    playerData = SaveSystem::LoadPlayer();
-    if (levelOverride) playerData->level = *levelOverride;
+    Record& record = TheRecord();
+    record.data = SaveSystem::LoadPlayer();
+    const std::optional<int>& level = platform::RunSettings::Current().level;
+    if (level && !record.levelSet) record.data->level = *level;
+    record.levelSet = true;
 }
 
 void PlayerDataManager::SaveData() { SaveSystem::SavePlayer(GetPlayerData()); }

@@ -14,6 +14,9 @@ public:
     bool IsShowing() const { return Owner().ActiveSelf(); }
 
 protected:
+    // What a panel's button does: closes the panel, plays the tap and starts a level (the game
+    // manager's level number says which).
+    void CloseAndStartLevel();
     virtual void OnOpen() {}
     virtual void OnClose() {}
 };

@@ -2,9 +2,9 @@
 #pragma once
 #include <vector>
 
-#include "flow/SingletonMono.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/FieldBinder.h"
+#include "platform/core/SingletonMono.h"
 #include "platform/io/Log.h"
 #include "ui/Popup.h"
 

@@ -106,10 +106,7 @@ TEST_F(SpeedMasterTest, ReleasingAButtonHiddenMidPressReleasesTheAgent) {
 
 namespace {
 std::unique_ptr<AimingFixture> Recording() {
-    GameManager::forceRecordingMode = true;
-    auto f = std::make_unique<AimingFixture>();
-    GameManager::forceRecordingMode = false;
-    return f;
+    return std::make_unique<AimingFixture>(/*recording=*/true);
 }
 }  // namespace
 

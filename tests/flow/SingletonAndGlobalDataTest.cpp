@@ -26,7 +26,6 @@ TEST(SingletonMono, IsNoneWhenNoActiveObjectHasTheClass) {
 }
 
 TEST(GlobalData, ALaterObjectOfATakenNameIsDestroyedAtOnceEvenAfterTheFirstIsGone) {
-    GlobalData::cache.clear();
     TestWorld w;
     auto& first = w.Create("Music");
     first.AddComponent<GlobalData>();
@@ -43,7 +42,7 @@ TEST(GlobalData, ALaterObjectOfATakenNameIsDestroyedAtOnceEvenAfterTheFirstIsGon
     EXPECT_FALSE(thirdRef);
     auto& other = w.Create("Other");
     other.AddComponent<GlobalData>();
-    EXPECT_EQ(GlobalData::cache.count("Other"), 1u);
+    EXPECT_EQ(GlobalData::Cache().count("Other"), 1u);
     // A root object with the guard survives the unloading of the scene.
     w.world.UnloadScene();
     EXPECT_TRUE(Ref<SceneObject>(&other));

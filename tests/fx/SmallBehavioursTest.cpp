@@ -47,7 +47,6 @@ protected:
     SceneObject* body = nullptr;
 
     ControllerTest() {
-        Input::Reset();
         content.w.loop.fixedStep.push_back([this](float dt) { physics.Step(dt); });
         SceneObject& root = content.Build(R"({"name": "R", "children": [
           {"name": "Eye", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
@@ -58,7 +57,6 @@ protected:
         body = &root.GetTransform().Find("Mover")->Owner();
         controller = body->GetComponent<Controller>();
     }
-    ~ControllerTest() override { Input::Reset(); }
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 50 + 0.5f); ++i) {
             Input::BeginFrame();

@@ -9,6 +9,7 @@
 #include "flow/GameManager.h"
 #include "fx/SoundManager.h"
 #include "platform/core/Random.h"
+#include "platform/core/RunSettings.h"
 #include "platform/io/Trace.h"
 #include "support/ContentFixture.h"
 
@@ -61,11 +62,7 @@ protected:
             if (music) s->Play();
         }
     }
-    void TearDown() override {
-        platform::Trace::Attach(nullptr);
-        SoundManager::carSoundIntervalRandomness = 1.5f;
-        GameManager::forceRecordingMode = false;
-    }
+    void TearDown() override { platform::Trace::Attach(nullptr); }
 
     AudioSource& Source(const std::string& name) {
         return *root->GetTransform().Find("Sounds/" + name)->Owner().GetComponent<AudioSource>();
@@ -119,7 +116,7 @@ TEST_F(SoundManagerTest, RandomPicksReachEveryEntryWhileFixedOnesNeverVary) {
 }
 
 TEST_F(SoundManagerTest, TheCarLoopPlaysOnePauseAfterSwitchingOnAndSwitchingOnTwiceStartsOneLoop) {
-    SoundManager::carSoundIntervalRandomness = 0;  // pauses of exactly 2 s
+    SoundManager::Timing().carSoundIntervalRandomness = 0;  // pauses of exactly 2 s
     SoundManager::ToggleCarSounds(true);
     SoundManager::ToggleCarSounds(true);
     EXPECT_TRUE(SoundManager::Instance()->CarSoundsOn());
@@ -132,8 +129,9 @@ TEST_F(SoundManagerTest, TheCarLoopPlaysOnePauseAfterSwitchingOnAndSwitchingOnTw
 TEST_F(SoundManagerTest, EveryCarSoundPauseIsDrawnAnewWithinTheSpread) {
     constexpr float kFrame = 0.02f;
     const float shortest =
-        SoundManager::carSoundInterval - SoundManager::carSoundIntervalRandomness;
-    const float longest = SoundManager::carSoundInterval + SoundManager::carSoundIntervalRandomness;
+        SoundManager::Timing().carSoundInterval - SoundManager::Timing().carSoundIntervalRandomness;
+    const float longest =
+        SoundManager::Timing().carSoundInterval + SoundManager::Timing().carSoundIntervalRandomness;
     // The first pause runs from switching on.
     std::vector<double> playedAt{content.w.world.GetTime().time};
     SoundManager::ToggleCarSounds(true);
@@ -152,12 +150,12 @@ TEST_F(SoundManagerTest, EveryCarSoundPauseIsDrawnAnewWithinTheSpread) {
     }
     // Drawn for every pause, on both sides of the mean.
     const auto [fewest, most] = std::minmax_element(gaps.begin(), gaps.end());
-    EXPECT_LT(*fewest, SoundManager::carSoundInterval - 0.5f);
-    EXPECT_GT(*most, SoundManager::carSoundInterval + 0.5f);
+    EXPECT_LT(*fewest, SoundManager::Timing().carSoundInterval - 0.5f);
+    EXPECT_GT(*most, SoundManager::Timing().carSoundInterval + 0.5f);
 }
 
 TEST_F(SoundManagerTest, SwitchingTheLoopOffCutsOffTheCarSoundAndEndsTheLoop) {
-    SoundManager::carSoundIntervalRandomness = 0;
+    SoundManager::Timing().carSoundIntervalRandomness = 0;
     SoundManager::ToggleCarSounds(true);
     Seconds(2.3f);
     ASSERT_TRUE(Source("Car0").IsPlaying() || Source("Car1").IsPlaying());
@@ -191,18 +189,29 @@ TEST_F(SoundManagerTest, TheLaserLoopsUntilSwitchedOffAndStartsAgainWhenSwitched
     EXPECT_TRUE(Source("Laser").Loop());
 }
 
-TEST(SoundManagerRecording, InRecordingModeTheMusicIsSilentFromTheFirstFrame) {
-    GameManager::forceRecordingMode = true;
+// The music wakes before or after the manager, as the scene orders them.
+class SoundManagerRecording : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SoundManagerRecording, InRecordingModeTheMusicIsSilentFromTheFirstFrame) {
+    const bool musicFirst = GetParam();
     ContentFixture content;
-    platform::SceneObject& root = content.Build(R"({"name": "G", "children": [
-      {"name": "Music", "components": [{"type": "AudioSource", "loop": true}]},
-      {"name": "Manager", "active": false, "components": [{"type": "SoundManager",
-        "bgMusic": {"ref": "../Music", "component": "AudioSource"}}]}]})");
-    auto* music = root.GetTransform().Find("Music")->Owner().GetComponent<AudioSource>();
-    music->SetClip(AudioClip::Silence("music", 5));
-    music->Play();
-    root.GetTransform().Find("Manager")->Owner().SetActive(true);
-    EXPECT_FALSE(music->IsPlaying());
-    EXPECT_FALSE(music->Loop());
-    GameManager::forceRecordingMode = false;
+    platform::RunSettings::Current().recording = true;
+    const std::string music =
+        R"({"name": "Music", "components": [{"type": "AudioSource", "loop": true, "playOnAwake": true}]})";
+    const std::string manager = R"({"name": "Manager", "components": [{"type": "SoundManager",
+        "bgMusic": {"ref": "../Music", "component": "AudioSource"}}]})";
+    // Built asleep, so that the clip is in place when both wake in the scene's order.
+    platform::SceneObject& root =
+        content.Build(R"({"name": "G", "active": false, "children": [)" +
+                      (musicFirst ? music + "," + manager : manager + "," + music) + "]}");
+    auto* source = root.GetTransform().Find("Music")->Owner().GetComponent<AudioSource>();
+    source->SetClip(AudioClip::Silence("music", 5));
+    root.SetActive(true);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_FALSE(source->Loop());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, SoundManagerRecording, ::testing::Bool(),
+                         [](const auto& info) {
+                             return info.param ? "MusicFirst" : "ManagerFirst";
+                         });

@@ -174,16 +174,7 @@ class OldManEnding : public OldManLevel, public ::testing::WithParamInterface<En
 
 TEST_P(OldManEnding, CarSoundsStopHalfASecondBeforeThePanelAndStayOff) {
     // A car sound every 0.3 s, so that one is playing whenever they are switched off.
-    struct Restore {
-        float interval = SoundManager::carSoundInterval;
-        float spread = SoundManager::carSoundIntervalRandomness;
-        ~Restore() {
-            SoundManager::carSoundInterval = interval;
-            SoundManager::carSoundIntervalRandomness = spread;
-        }
-    } restore;
-    SoundManager::carSoundInterval = 0.3f;
-    SoundManager::carSoundIntervalRandomness = 0;
+    SoundManager::Timing() = {0.3f, 0};
     ToCrossing();
     GetParam().victory ? Win() : Lose();
     for (int i = 0; i < 600 && Phase() != GamePhase::EndGame; ++i) Frame();

@@ -11,6 +11,7 @@
 #include "aiming/SpeedMaster.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "platform/core/RunSettings.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataDir.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -20,11 +21,10 @@
 
 class AimingFixture : public ContentFixture {
 public:
-    AimingFixture()
+    explicit AimingFixture(bool recording = false)
         : store_(std::string(SPEEDGAME_TEST_DIR) + "/fixtures/aiming:" + SPEEDGAME_CONTENT_DIR) {
+        platform::RunSettings::Current().recording = recording;
         w.loop.fixedStep.push_back([this](float dt) { physics_.Step(dt); });
-        platform::Input::Reset();
-        PlayerDataManager::Forget();
         platform::DataDir::Set(dir.File("data"));
         roots = platform::SceneBuilder::LoadScene(w.world, store_, "scene");
     }

@@ -1,13 +1,16 @@
-// A world with its frame loop, for tests that step frames by hand.
+// A world with its frame loop, for tests that step frames by hand, in a run context of its own:
+// what the engine and game keep class-wide starts afresh for each test.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "platform/core/RunContext.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
 #include "platform/loop/FrameLoop.h"
 
 struct TestWorld {
+    platform::RunContext context;
     platform::World world;
     platform::FrameLoop loop{world};
 

@@ -1,9 +1,11 @@
 #include "levels/oldman/SpeedAgentOldMan.h"
 
-#include "aiming/ContentRequirement.h"
+#include <cmath>
+
 #include "flow/LevelSetup.h"
 #include "fx/SoundManager.h"
 #include "levels/oldman/Extra.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/World.h"
 
@@ -19,12 +21,11 @@ void SpeedAgentOldMan::Bind(platform::FieldBinder& b) {
     b.Field("ragdollCameraFocusTransf", ragdollCameraFocusTransf);
 }
 
-void SpeedAgentOldMan::OnContentLoaded() {
+void SpeedAgentOldMan::Validate(const platform::ContentCheck& check) const {
     // The crossing time is the distance over this speed: zero or less would never walk or win
     // at once.
-    if (!(movingSpeed > 0))
-        ThrowMissingContent(*this, "SpeedAgentOldMan.movingSpeed",
-                            "the walking speed must be positive");
+    check.Require(movingSpeed > 0 && std::isfinite(movingSpeed), "movingSpeed",
+                  "the walking speed must be positive");
 }
 
 void SpeedAgentOldMan::StartCrossRoad() { StartRoutine(ICrossRoad()); }

@@ -14,7 +14,7 @@ public:
 
     void Bind(platform::FieldBinder& b) override;
 
-    void OnContentLoaded() override;
+    void Validate(const platform::ContentCheck& check) const override;
     void StartCrossRoad();
     void Celebrate();
     // Only the first hit counts: his trigger stays on the road while the ragdoll flies, and

@@ -1,11 +1,13 @@
 #include "platform/audio/Audio.h"
 
+#include "platform/core/RunContext.h"
+
 namespace platform {
 namespace {
-std::unique_ptr<AudioBackend>& Current() {
-    static std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
-    return backend;
-}
+struct Device {
+    std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
+};
+std::unique_ptr<AudioBackend>& Current() { return RunContext::Get<Device>().backend; }
 }  // namespace
 
 AudioBackend& Audio::Backend() { return *Current(); }

@@ -2,10 +2,16 @@
 
 #include <cassert>
 
+#include "platform/content/EngineTypes.h"
+
 namespace platform {
 
 ComponentRegistry& ComponentRegistry::Global() {
-    static ComponentRegistry registry;
+    static ComponentRegistry registry = [] {
+        ComponentRegistry engine;
+        RegisterEngineTypes(engine);
+        return engine;
+    }();
     return registry;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/content/AssetStore.h"
 #include "platform/content/BuildScope.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/JsonFieldReader.h"
 #include "platform/content/Prefab.h"
@@ -185,6 +186,11 @@ public:
                         behaviour ? "expected true or false" : "only behaviours can be disabled");
                 behaviour->SetEnabled(it->get<bool>());
             }
+        }
+        for (auto& record : components_) {
+            const ContentCheck check(FileOf(*record.fields, "?"), record.path,
+                                     record.fields->value("type", ""));
+            record.component->Validate(check);
         }
         for (auto& record : components_)
             InFile(record, [&] { record.component->OnContentLoaded(); });

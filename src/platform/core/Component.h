@@ -11,6 +11,7 @@ class SceneObject;
 class Transform;
 class World;
 class FieldBinder;
+class ContentCheck;
 
 class Component : public Object {
 public:
@@ -22,6 +23,9 @@ public:
     // Lists the content fields and named operations of this component type, once for loading,
     // validating and calling operations by name.
     virtual void Bind(FieldBinder&) {}
+    // Checks the bound values that the component can check before it runs (ranges, required
+    // references), once every field of its tree is bound; a failed check stops the load.
+    virtual void Validate(const ContentCheck&) const {}
     // Runs once when the content building this component has bound every field of its tree,
     // before any hook: for values derived from content (an interface element's placement).
     virtual void OnContentLoaded() {}

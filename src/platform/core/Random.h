@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <random>
 
+#include "platform/core/RunContext.h"
+
 namespace platform {
 
 class Random {
@@ -38,10 +40,10 @@ private:
         constexpr double kLargest = double((std::uint64_t(1) << 53) - 1);
         return double(Engine()() >> 11) / kLargest;
     }
-    static std::mt19937_64& Engine() {
-        static std::mt19937_64 engine{0};
-        return engine;
-    }
+    struct Engine64 {
+        std::mt19937_64 engine{0};
+    };
+    static std::mt19937_64& Engine() { return RunContext::Get<Engine64>().engine; }
 };
 
 }  // namespace platform

@@ -1,20 +1,21 @@
 // The size of the screen (window or offscreen target) in pixels; origin bottom left, y up.
 #pragma once
+#include "platform/core/RunContext.h"
 
 namespace platform {
 
 class Screen {
 public:
-    static int Width() { return width_; }
-    static int Height() { return height_; }
-    static void SetSize(int width, int height) {
-        width_ = width;
-        height_ = height;
-    }
+    static int Width() { return Size().width; }
+    static int Height() { return Size().height; }
+    static void SetSize(int width, int height) { Size() = {width, height}; }
 
 private:
-    static inline int width_ = 720;
-    static inline int height_ = 1280;
+    struct Pixels {
+        int width = 720;
+        int height = 1280;
+    };
+    static Pixels& Size() { return RunContext::Get<Pixels>(); }
 };
 
 }  // namespace platform

@@ -3,22 +3,26 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/RunContext.h"
 #include "platform/io/Log.h"
 
 namespace platform {
 namespace {
-World* activeWorld = nullptr;
+struct ActiveWorld {
+    World* world = nullptr;
+};
+World*& activeWorld() { return RunContext::Get<ActiveWorld>().world; }
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 World::World() = default;
 
 World::~World() {
-    if (activeWorld == this) activeWorld = nullptr;
+    if (activeWorld() == this) activeWorld() = nullptr;
 }
 
-World* World::Active() { return activeWorld; }
-void World::MakeActive() { activeWorld = this; }
+World* World::Active() { return activeWorld(); }
+void World::MakeActive() { activeWorld() = this; }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(*this, std::move(name));

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/core/RunContext.h"
+
 namespace platform {
 namespace {
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
@@ -16,10 +18,7 @@ struct State {
     Vec2 pointer;
     std::function<bool(Vec2)> overUI;
 };
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return RunContext::Get<State>(); }
 std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
 }  // namespace
 
@@ -85,12 +84,6 @@ void Input::ReleaseKey(Key key) {
 }
 
 void Input::SetOverUIQuery(std::function<bool(Vec2)> query) { S().overUI = std::move(query); }
-
-void Input::Reset() {
-    auto query = std::move(S().overUI);
-    S() = State{};
-    S().overUI = std::move(query);
-}
 
 std::optional<Key> Input::KeyFromName(std::string_view name) {
     static const std::pair<const char*, Key> names[] = {

@@ -35,7 +35,6 @@ public:
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
     static void SetOverUIQuery(std::function<bool(Vec2)> query);
-    static void Reset();
 
     static std::optional<Key> KeyFromName(std::string_view name);
 };

@@ -4,14 +4,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/RunContext.h"
 #include "platform/io/Log.h"
 
 namespace platform {
 namespace {
-std::string& Current() {
-    static std::string path;
-    return path;
-}
+struct Directory {
+    std::string path;
+};
+std::string& Current() { return RunContext::Get<Directory>().path; }
 }  // namespace
 
 std::string DataDir::UserDefault() {

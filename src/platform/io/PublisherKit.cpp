@@ -1,16 +1,21 @@
 #include "platform/io/PublisherKit.h"
 
+#include "platform/core/RunContext.h"
 #include "platform/io/Log.h"
 
 namespace platform {
 
-int PublisherKit::setupCount_ = 0;
+namespace {
+struct Setups {
+    int count = 0;
+};
+}  // namespace
 
 void PublisherKit::Setup() {
-    ++setupCount_;
+    ++RunContext::Get<Setups>().count;
     Log::Info("Publisher kit set up (local only, nothing is sent)");
 }
 
-int PublisherKit::SetupCount() { return setupCount_; }
+int PublisherKit::SetupCount() { return RunContext::Get<Setups>().count; }
 
 }  // namespace platform

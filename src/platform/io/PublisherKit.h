@@ -8,9 +8,6 @@ class PublisherKit {
 public:
     static void Setup();
     static int SetupCount();  // how many times Setup was called in this run
-
-private:
-    static int setupCount_;
 };
 
 }  // namespace platform

@@ -2,24 +2,23 @@
 
 #include <vector>
 
+#include "platform/core/RunContext.h"
 #include "platform/io/DataDir.h"
 #include "platform/io/Log.h"
 #include "platform/io/Trace.h"
 
 namespace platform {
 namespace {
-Screenshot::Writer& CurrentWriter() {
-    static Screenshot::Writer writer;
-    return writer;
-}
 struct Request {
     std::string fileName;
     std::function<void()> onWritten;
 };
-std::vector<Request>& Pending() {
-    static std::vector<Request> pending;
-    return pending;
-}
+struct Captures {
+    Screenshot::Writer writer;
+    std::vector<Request> pending;
+};
+Screenshot::Writer& CurrentWriter() { return RunContext::Get<Captures>().writer; }
+std::vector<Request>& Pending() { return RunContext::Get<Captures>().pending; }
 }  // namespace
 
 void Screenshot::Capture(const std::string& fileName, std::function<void()> onWritten) {

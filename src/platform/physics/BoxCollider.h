@@ -9,6 +9,7 @@ public:
     Vec3 size{1, 1, 1};  // full edge lengths, positive
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
 };
 

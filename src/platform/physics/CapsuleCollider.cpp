@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/ContentCheck.h"
+
 namespace platform {
 
 void CapsuleCollider::Bind(FieldBinder& b) {
@@ -14,9 +16,16 @@ void CapsuleCollider::Bind(FieldBinder& b) {
     b.Field("direction", direction);
 }
 
+void CapsuleCollider::Validate(const ContentCheck& check) const {
+    Collider::Validate(check);
+    check.Require(direction >= 0 && direction <= 2, "direction", "must be 0 (X), 1 (Y) or 2 (Z)");
+    check.Positive("radius", radius);
+    check.NonNegative("height", height);
+}
+
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vec3& scale) const {
     if (direction < 0 || direction > 2) {
-        LogBadField("CapsuleCollider", "direction", "must be 0 (X), 1 (Y) or 2 (Z)");
+        LogContentFault(*this, "direction", "must be 0 (X), 1 (Y) or 2 (Z)");
         return nullptr;
     }
     float along = scale[direction];
@@ -24,11 +33,11 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vec3& scale) 
     float r = radius * across;
     float h = height * along;
     if (!(r > 0) || !std::isfinite(r)) {
-        LogBadField("CapsuleCollider", "radius", "must be positive");
+        LogContentFault(*this, "radius", "must be positive");
         return nullptr;
     }
     if (!(h >= 0) || !std::isfinite(h)) {
-        LogBadField("CapsuleCollider", "height", "must not be negative");
+        LogContentFault(*this, "height", "must not be negative");
         return nullptr;
     }
     float cylinder = std::max(0.0f, h - 2 * r);

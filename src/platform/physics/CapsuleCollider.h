@@ -11,6 +11,7 @@ public:
     int direction = 1;    // 0: X, 1: Y, 2: Z
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
 };
 

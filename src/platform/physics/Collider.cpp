@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/io/Log.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
@@ -18,16 +18,14 @@ void Collider::Bind(FieldBinder& b) {
     b.Field("center", center);
 }
 
+void Collider::Validate(const ContentCheck& check) const { check.Finite("center", center); }
+
 void Collider::OnEnable() {
     if (PhysicsWorld* physics = PhysicsWorld::Of(GetWorld())) physics->Add(*this);
 }
 
 void Collider::OnDisable() {
     if (physics_) physics_->Remove(*this);
-}
-
-void Collider::LogBadField(const char* type, const char* field, const char* message) const {
-    Log::Error(std::string(type) + " on '" + Name() + "': field '" + field + "' " + message);
 }
 
 }  // namespace platform

@@ -28,6 +28,7 @@ public:
     Vec3 center;  // in the object's space
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -40,7 +41,6 @@ public:
 
 protected:
     // "<Type> on '<object>': field '<field>' <message>", written as an error.
-    void LogBadField(const char* type, const char* field, const char* message) const;
 
 private:
     friend class PhysicsWorld;

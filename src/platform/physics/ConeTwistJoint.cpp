@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/content/ContentCheck.h"
 #include "platform/math/Mathf.h"
 
 namespace platform {
@@ -13,6 +14,13 @@ void ConeTwistJoint::Bind(FieldBinder& b) {
     b.Field("twistLimit", twistLimit);
 }
 
+void ConeTwistJoint::Validate(const ContentCheck& check) const {
+    Joint::Validate(check);
+    check.InRange("swingLimit1", swingLimit1, 0.0f, 180.0f);
+    check.InRange("swingLimit2", swingLimit2, 0.0f, 180.0f);
+    check.InRange("twistLimit", twistLimit, 0.0f, 180.0f);
+}
+
 std::unique_ptr<btTypedConstraint> ConeTwistJoint::MakeConstraint(btRigidBody& a, btRigidBody* b,
                                                                   const btTransform& frameA,
                                                                   const btTransform& frameB) const {
@@ -20,7 +28,7 @@ std::unique_ptr<btTypedConstraint> ConeTwistJoint::MakeConstraint(btRigidBody& a
          {std::pair{"swingLimit1", swingLimit1}, std::pair{"swingLimit2", swingLimit2},
           std::pair{"twistLimit", twistLimit}})
         if (!(value >= 0 && value <= 180)) {
-            LogBadField("ConeTwistJoint", field, "must be from 0 to 180 degrees");
+            LogContentFault(*this, field, "must be from 0 to 180 degrees");
             return nullptr;
         }
     auto joint = b ? std::make_unique<btConeTwistConstraint>(a, *b, frameA, frameB)

@@ -12,6 +12,7 @@ public:
     float twistLimit = 20;   // about the main axis, 0 to 180
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& a, btRigidBody* b,
                                                       const btTransform& frameA,
                                                       const btTransform& frameB) const override;

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/content/ContentCheck.h"
 #include "platform/math/Mathf.h"
 
 namespace platform {
@@ -12,12 +13,17 @@ void HingeJoint::Bind(FieldBinder& b) {
     b.Field("highLimit", highLimit);
 }
 
+void HingeJoint::Validate(const ContentCheck& check) const {
+    Joint::Validate(check);
+    check.Require(lowLimit >= -180 && lowLimit <= highLimit && highLimit <= 180, "lowLimit",
+                  "and highLimit must satisfy -180 <= low <= high <= 180");
+}
+
 std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& a, btRigidBody* b,
                                                               const btTransform& frameA,
                                                               const btTransform& frameB) const {
     if (!(lowLimit >= -180 && lowLimit <= highLimit && highLimit <= 180)) {
-        LogBadField("HingeJoint", "lowLimit",
-                    "and highLimit must satisfy -180 <= low <= high <= 180");
+        LogContentFault(*this, "lowLimit", "and highLimit must satisfy -180 <= low <= high <= 180");
         return nullptr;
     }
     // Bullet hinges about the frame's Z axis: turn our X axis onto it.

@@ -11,6 +11,7 @@ public:
     float highLimit = 0;   // up to 180
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& a, btRigidBody* b,
                                                       const btTransform& frameA,
                                                       const btTransform& frameB) const override;

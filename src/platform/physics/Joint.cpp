@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/io/Log.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -29,8 +29,10 @@ void Joint::OnDisable() {
     if (physics_) physics_->Remove(*this);
 }
 
-void Joint::LogBadField(const char* type, const char* field, const char* message) const {
-    Log::Error(std::string(type) + " on '" + Name() + "': field '" + field + "' " + message);
+void Joint::Validate(const ContentCheck& check) const {
+    check.Finite("anchor", anchor);
+    check.Finite("axis", axis);
+    check.Require(axis.SqrLength() > 0, "axis", "must not be zero");
 }
 
 }  // namespace platform

@@ -30,6 +30,7 @@ public:
     bool enableCollision = false;  // between the two joined bodies
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     void OnEnable() override;
     void OnDisable() override;
     bool IsConnected() const { return constraint_ != nullptr; }
@@ -41,8 +42,6 @@ public:
                                                               const btTransform& frameB) const = 0;
 
 protected:
-    void LogBadField(const char* type, const char* field, const char* message) const;
-
 private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/content/ContentCheck.h"
 #include "platform/physics/BulletConvert.h"
 
 namespace platform {
@@ -25,10 +26,25 @@ void MeshCollider::Bind(FieldBinder& b) {
     b.Field("convex", convex);
 }
 
+void MeshCollider::Validate(const ContentCheck& check) const {
+    Collider::Validate(check);
+    for (const Vec3& v : vertices) check.Finite("vertices", v);
+    if (convex) {
+        check.Require(vertices.size() >= 4, "vertices",
+                      "needs at least 4 points for a convex hull");
+        return;
+    }
+    check.Require(!triangles.empty() && triangles.size() % 3 == 0, "triangles",
+                  "must hold whole index triples");
+    for (int index : triangles)
+        check.Require(index >= 0 && static_cast<std::size_t>(index) < vertices.size(), "triangles",
+                      "names a vertex that does not exist");
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vec3& scale) const {
     if (convex) {
         if (vertices.size() < 4) {
-            LogBadField("MeshCollider", "vertices", "needs at least 4 points for a convex hull");
+            LogContentFault(*this, "vertices", "needs at least 4 points for a convex hull");
             return nullptr;
         }
         auto hull = std::make_unique<btConvexHullShape>();
@@ -37,7 +53,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vec3& scale) con
         return hull;
     }
     if (triangles.empty() || triangles.size() % 3 != 0) {
-        LogBadField("MeshCollider", "triangles", "must hold whole index triples");
+        LogContentFault(*this, "triangles", "must hold whole index triples");
         return nullptr;
     }
     auto mesh = std::make_unique<btTriangleMesh>();
@@ -46,7 +62,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vec3& scale) con
         for (std::size_t k = 0; k < 3; ++k) {
             int index = triangles[i + k];
             if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
-                LogBadField("MeshCollider", "triangles", "names a vertex that does not exist");
+                LogContentFault(*this, "triangles", "names a vertex that does not exist");
                 return nullptr;
             }
             corner[k] = ToBt(Vec3::Scale(vertices[static_cast<std::size_t>(index)], scale));

@@ -15,6 +15,7 @@ public:
     bool convex = false;
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
 };
 

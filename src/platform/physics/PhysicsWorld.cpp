@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/io/Log.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -202,7 +202,7 @@ void PhysicsWorld::RemoveStandalone(Collider& collider) {
 void PhysicsWorld::Add(Rigidbody& body) {
     if (body.physics_) return;
     if (!body.isKinematic && !(body.mass > 0 && std::isfinite(body.mass))) {
-        Log::Error("Rigidbody on '" + body.Name() + "': field 'mass' must be positive");
+        LogContentFault(body, "mass", "must be positive");
         return;
     }
     body.physics_ = this;
@@ -311,7 +311,7 @@ void PhysicsWorld::ConnectJoints() {
         if (!a || a->physics_ != this || (b && b->physics_ != this) || a == b) continue;
         Vec3 axis = joint->axis.Normalized();
         if (axis.SqrLength() == 0) {
-            Log::Error("Joint on '" + joint->Name() + "': field 'axis' must not be zero");
+            LogContentFault(*joint, "axis", "must not be zero");
             joint->rejected_ = true;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/content/ContentCheck.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -20,6 +21,12 @@ void Rigidbody::Bind(FieldBinder& b) {
     b.Field("useGravity", useGravity);
     b.Field("drag", drag);
     b.Field("angularDrag", angularDrag);
+}
+
+void Rigidbody::Validate(const ContentCheck& check) const {
+    if (!isKinematic) check.Positive("mass", mass);
+    check.NonNegative("drag", drag);
+    check.NonNegative("angularDrag", angularDrag);
 }
 
 void Rigidbody::OnEnable() {

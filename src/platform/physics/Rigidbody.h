@@ -32,6 +32,7 @@ public:
     float angularDrag = 0.05f;
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     void OnEnable() override;
     void OnDisable() override;
 

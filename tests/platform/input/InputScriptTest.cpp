@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/core/RunContext.h"
 #include "platform/input/InputScript.h"
 #include "support/TestWorld.h"
 
@@ -10,15 +11,14 @@ using namespace platform;
 namespace {
 // Plays a script frame by frame at 1/60 s and records what the game would see.
 struct Frames {
+    RunContext context;  // input state of this test alone
     InputScript script;
     int frame = 0;
     explicit Frames(const std::string& text)
         : script([&] {
               std::istringstream in(text);
               return InputScript::Parse(in, "test.script");
-          }()) {
-        Input::Reset();
-    }
+          }()) {}
     void Next(const InputScript::ElementLocator& locate = nullptr) {
         Input::BeginFrame();
         script.Apply(frame++ / 60.0, locate);

@@ -2,6 +2,7 @@
 // to the bottom-left origin and scaled to drawable pixels, keys to their keys.
 #include <gtest/gtest.h>
 
+#include "platform/core/RunContext.h"
 #include "platform/input/SdlInputSource.h"
 
 using namespace platform;
@@ -13,7 +14,7 @@ constexpr float kScale = 2;
 class SdlInputSourceTest : public ::testing::Test {
 protected:
     SdlInputSource source;
-    SdlInputSourceTest() { Input::Reset(); }
+    platform::RunContext context;  // input state of this test alone
     bool Send(SDL_Event e) {
         Input::BeginFrame();
         return source.Handle(e, kWidth, kHeight, kScale);

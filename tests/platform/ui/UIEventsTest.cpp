@@ -49,7 +49,6 @@ class UIEventsTest : public ::testing::TestWithParam<DuringPress>, protected Con
 protected:
     void SetUp() override {
         ComponentRegistry::Global().Add<Recorder>("TestRecorder");
-        Input::Reset();
         canvas = &Build(kCanvas);
         rec = canvas->GetComponent<Recorder>();
     }

@@ -3,7 +3,11 @@
 #pragma once
 #include "flow/LevelSetup.h"
 
+namespace AimingRange {
+
 class AimingRange : public LevelSetup {
 public:
     void StartSimulation() override;
 };
+
+}  // namespace AimingRange

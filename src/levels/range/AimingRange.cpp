@@ -1,9 +1,13 @@
-#include "aiming/AimingRange.h"
+#include "levels/range/AimingRange.h"
 
 #include "flow/GameManager.h"
+
+namespace AimingRange {
 
 void AimingRange::StartSimulation() {
     LevelSetup::StartSimulation();
     if (GameManager* game = GameManager::Instance())
         game->SetGamePhase(GamePhase::SpeedManipulation);
 }
+
+}  // namespace AimingRange

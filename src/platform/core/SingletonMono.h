@@ -3,18 +3,22 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/World.h"
 
 template <class T>
 class SingletonMono : public platform::Behaviour {
 public:
     static T* Instance() {
-        if (T* stored = instance_.Get()) return stored;
+        platform::Ref<T>& stored = platform::RunContext::Get<Stored>().instance;
+        if (T* live = stored.Get()) return live;
         platform::World* world = platform::World::Active();
-        instance_ = world ? world->FindObjectOfType<T>() : nullptr;
-        return instance_.Get();
+        stored = world ? world->FindObjectOfType<T>() : nullptr;
+        return stored.Get();
     }
 
 private:
-    static inline platform::Ref<T> instance_;
+    struct Stored {
+        platform::Ref<T> instance;
+    };
 };

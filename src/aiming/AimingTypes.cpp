@@ -1,0 +1,18 @@
+#include "aiming/AimingTypes.h"
+
+#include "aiming/Joystick.h"
+#include "aiming/LaserBeam.h"
+#include "aiming/LaserGun.h"
+#include "aiming/Player.h"
+#include "aiming/SpeedButton.h"
+#include "aiming/SpeedMaster.h"
+#include "platform/content/ComponentRegistry.h"
+
+void RegisterAimingTypes(platform::ComponentRegistry& registry) {
+    registry.Add<Joystick>("Joystick");
+    registry.Add<Player>("Player");
+    registry.Add<SpeedMaster>("SpeedMaster");
+    registry.Add<SpeedButton>("SpeedButton");
+    registry.Add<LaserGun>("LaserGun");
+    registry.Add<LaserBeam>("LaserBeam");
+}

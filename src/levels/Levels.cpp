@@ -1,0 +1,11 @@
+#include "levels/Levels.h"
+
+#include "levels/oldman/OldManTypes.h"
+#include "levels/range/RangeTypes.h"
+
+// One line a level folder. The order in which the game plays the levels is the main scene's
+// template list (content/main.scene.json), not this.
+void RegisterLevelTypes(platform::ComponentRegistry& registry) {
+    LevelSetupOldMan::RegisterTypes(registry);
+    AimingRange::RegisterTypes(registry);
+}

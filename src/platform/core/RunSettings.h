@@ -1,0 +1,22 @@
+// What the command line asks of one run beyond the content, resolved once by the program before
+// the main scene builds and read from here by engine and game alike.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/core/RunContext.h"
+
+namespace platform {
+
+struct RunSettings {
+    bool headless = true;      // no window and no sound device
+    bool recording = false;    // recording mode whatever the content says
+    std::optional<int> level;  // the level to play from the run's start (not saved by itself)
+    std::uint64_t seed = 0;    // of every random draw
+    std::string dataDir;       // the persistent data directory
+
+    static RunSettings& Current() { return RunContext::Get<RunSettings>(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+#include "ui/PopupLoss.h"
+
+void PopupLoss::Retry() { CloseAndStartLevel(); }
