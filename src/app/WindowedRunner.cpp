@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "app/Game.h"
+#include "app/MainLoop.h"
 #include "app/Presentation.h"
 #include "app/RunSession.h"
 #include "platform/core/Screen.h"
@@ -20,48 +22,59 @@ constexpr double kLongestFrame = 0.1;
 int RunWindowed(const Options& options) {
     Run run = Run::Begin(options, /*headless=*/false);
     if (run.failure) return run.failure;
-    RunSession* session = run.session.get();
-    Game* game = run.game.get();
-    platform::Window* window = game->View().GetWindow();
+    platform::Window* window = run.game->View().GetWindow();
     if (!window) {
         platform::Log::Error("Cannot open a window (see above); --headless runs without one");
-        session->End();
+        run.session->End();
         return 1;
     }
 
-    platform::SdlInputSource input;
-    bool running = true;
-    double gameTime = 0;
-    game->SetInputFeed([&] {
-        session->ApplyScript(gameTime, *game);
+    // The loop's state, held by the frame closures (the browser calls them after this returns).
+    struct State {
+        Options options;
+        Run run;
+        platform::Window* window;
+        platform::SdlInputSource input;
+        bool running = true;
+        double gameTime = 0;
+        std::int64_t frames = 0;
+        Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 begin = SDL_GetPerformanceCounter();
+        Uint64 last = begin;
+    };
+    auto s = std::make_shared<State>(State{options, std::move(run), window, {}});
+    s->run.game->SetInputFeed([state = s.get()] {
+        state->run.session->ApplyScript(state->gameTime, *state->run.game);
         for (SDL_Event e; SDL_PollEvent(&e);) {
+            platform::Window* w = state->window;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                platform::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
-            running = input.Handle(e, window->DrawableWidth(), window->DrawableHeight(),
-                                   window->PixelsPerPoint()) &&
-                      running;
+                platform::Screen::SetSize(w->DrawableWidth(), w->DrawableHeight());
+            state->running = state->input.Handle(e, w->DrawableWidth(), w->DrawableHeight(),
+                                                 w->PixelsPerPoint()) &&
+                             state->running;
         }
     });
 
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 begin = SDL_GetPerformanceCounter();
-    Uint64 last = begin;
-    std::int64_t frames = 0;
-    while (running && (!options.seconds || gameTime < *options.seconds)) {
+    auto frame = [s] {
+        if (!s->running || (s->options.seconds && s->gameTime >= *s->options.seconds)) return false;
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt =
-            options.dt.value_or(std::min(kLongestFrame, double(now - last) / double(frequency)));
-        last = now;
-        session->SetClock(gameTime, frames + 1);
-        game->RunFrame(static_cast<float>(dt));
-        gameTime += dt;
-        ++frames;
-    }
-    double wall = double(SDL_GetPerformanceCounter() - begin) / double(frequency);
-    session->SetClock(gameTime, frames);
-    game->Shutdown();
-    session->End();
-    std::cerr << "speedgame: " << frames << " frames in " << wall << " s ("
-              << (wall > 0 ? double(frames) / wall : 0.0) << " frames a second)\n";
-    return 0;
+        double dt = s->options.dt.value_or(
+            std::min(kLongestFrame, double(now - s->last) / double(s->frequency)));
+        s->last = now;
+        s->run.session->SetClock(s->gameTime, s->frames + 1);
+        s->run.game->RunFrame(static_cast<float>(dt));
+        s->gameTime += dt;
+        ++s->frames;
+        return true;
+    };
+    auto finish = [s] {
+        double wall = double(SDL_GetPerformanceCounter() - s->begin) / double(s->frequency);
+        s->run.session->SetClock(s->gameTime, s->frames);
+        s->run.game->Shutdown();
+        s->run.session->End();
+        std::cerr << "speedgame: " << s->frames << " frames in " << wall << " s ("
+                  << (wall > 0 ? double(s->frames) / wall : 0.0) << " frames a second)\n";
+        return 0;
+    };
+    return RunMainLoop(std::move(frame), std::move(finish));
 }

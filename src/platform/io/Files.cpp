@@ -16,8 +16,23 @@
 
 #include "platform/io/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
 namespace {
+
+// In the browser the files are kept in memory and copied to IndexedDB by the page (web/pre.js):
+// that copy runs right after every change, since a tab can be closed at any moment.
+bool Persisted() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.persistFiles) Module.persistFiles();
+    });
+#endif
+    return true;
+}
 
 // A temporary file is the target's name, this mark, the writer's process id, '-' and a serial.
 constexpr std::string_view kTemporaryMark = ".tmp-";
@@ -163,7 +178,7 @@ bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> b
     // After an exchange the temporary name holds the old contents.
     if (exchanged && ::unlink(temp.c_str()) != 0)
         Log::Warn("Wrote " + path + " but cannot remove the old copy " + temp + ": " + ErrnoText());
-    return true;
+    return Persisted();
 }
 
 void Files::RemoveLeftoverTemporaries(const std::string& path) {
@@ -191,7 +206,7 @@ bool Files::CopyFile(const std::string& from, const std::string& to, std::string
     const bool copied = ReadChunks(source.Get(), [&](std::span<const std::uint8_t> chunk) {
         return WriteFully(copy.Get(), chunk);
     });
-    if (copied && copy.Close()) return true;
+    if (copied && copy.Close()) return Persisted();
     std::string message = "cannot copy " + from + " to " + to + ": " + ErrnoText();
     ::unlink(to.c_str());
     return Fail(error, std::move(message));
