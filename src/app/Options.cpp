@@ -42,6 +42,10 @@ const char* Options::Usage() {
            "  --recording         recording mode for this run\n"
            "  --gles              ask for an OpenGL ES 3.0 context\n"
            "  --check-content     validate every content file and exit\n"
+           "  --solve N           play level N many times: its windows to win and lose, its\n"
+           "                      fairness, and a winning and a losing script\n"
+           "  --solve-out DIR     where --solve writes its scripts (the working directory)\n"
+           "  --solve-step S      seconds between the press times --solve tries (0.1)\n"
            "  --help, --version\n";
 }
 
@@ -93,6 +97,13 @@ Options Options::Parse(const std::vector<std::string>& args) {
             o.gles = true;
         else if (a == "--check-content")
             o.checkContent = true;
+        else if (a == "--solve") {
+            o.solve = ParseWhole<int>(a, value());
+            if (*o.solve < 1) throw OptionsError("--solve must be 1 or more");
+        } else if (a == "--solve-out")
+            o.solveOut = path();
+        else if (a == "--solve-step")
+            o.solveStep = ParsePositive(a, value());
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")

@@ -20,6 +20,10 @@ struct Options {
     bool recording = false;
     bool gles = false;
     bool checkContent = false;
+    // The level bot: search level N, write its scripts into solveOut (the working directory).
+    std::optional<int> solve;
+    std::optional<std::string> solveOut;
+    std::optional<double> solveStep;
     bool help = false;
     bool version = false;
 

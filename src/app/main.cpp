@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/Solver.h"
 #include "app/WindowedRunner.h"
 #include "platform/io/Log.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         if (level != platform::LogLevel::Info)
             std::cerr << platform::LogLevelName(level) << ": " << message << "\n";
     });
+    if (options.solve) return RunSolve(options);
     if (options.headless) return RunHeadless(options);
     return RunWindowed(options);
 }

@@ -1,16 +1,19 @@
 #include "platform/io/Trace.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 namespace {
 std::ostream* output = nullptr;
+Trace::Listener listener;
 double clockSeconds = 0;
 std::int64_t clockFrame = 0;
 }  // namespace
 
 void Trace::Attach(std::ostream* out) { output = out; }
 bool Trace::Enabled() { return output != nullptr; }
+void Trace::Listen(Listener l) { listener = std::move(l); }
 
 void Trace::SetClock(double seconds, std::int64_t frame) {
     clockSeconds = seconds;
@@ -18,6 +21,7 @@ void Trace::SetClock(double seconds, std::int64_t frame) {
 }
 
 void Trace::Emit(std::string_view event, const Fields& fields) {
+    if (listener) listener(event, fields);
     if (!output) return;
     Fields line;
     // Rounded to the microsecond so that equal runs give equal text on every machine.

@@ -1,7 +1,9 @@
 // The JSON-lines trace of a run: one object a line with the game time, the frame number, the
-// event name and its fields, in that order. Off unless a stream is attached.
+// event name and its fields, in that order. Off unless a stream is attached. A listener in the
+// same process (the level bot, a test) sees every event as it is emitted, with or without one.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
@@ -11,10 +13,13 @@ namespace platform {
 class Trace {
 public:
     using Fields = nlohmann::ordered_json;
+    using Listener = std::function<void(std::string_view event, const Fields& fields)>;
 
     // Attaches the output (nullptr detaches). The stream must outlive the attachment.
     static void Attach(std::ostream* out);
     static bool Enabled();
+    // Installs the listener (an empty one removes it); its owner removes it before it dies.
+    static void Listen(Listener listener);
     // The frame loop sets the clock at the start of every frame.
     static void SetClock(double seconds, std::int64_t frame);
     // fields: a JSON object (or null for none); its members follow "ev" in their order.

@@ -1,0 +1,72 @@
+// One play of a level by the level bot, in this process and as a headless run plays it: a fresh
+// Game, frames at a fixed step, and the pointer driven as a person would (the tap that starts
+// the level, joystick drags onto an agent, presses of SLOW or FAST held for a while). The play
+// stops as soon as the level's outcome is known and keeps what it fed as an input script.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputScript.h"
+
+class Game;
+
+class BotPlay {
+public:
+    enum class Button { Slow, Fast };
+    enum class Outcome { Undecided, Win, Loss };
+
+    // A press of a speed button on one agent (its index in the level's speed agents), `at`
+    // seconds after its stage began, held `hold` seconds (infinite: until the stage ends).
+    struct Press {
+        int agent = 0;
+        Button button = Button::Slow;
+        double at = 0;
+        double hold = 0;
+    };
+    // The presses of each stage (each time the player may aim), in order of time.
+    using Plan = std::vector<std::vector<Press>>;
+
+    struct Setup {
+        std::string contentDir;
+        // Each play gets a fresh, empty data directory under this one and removes it after.
+        std::string dataRoot;
+        int level = 1;
+        std::uint64_t seed = 1;
+        double dt = 1.0 / 60.0;
+        double seconds = 60;  // a play without an outcome by then is undecided
+        double tapAt = 0.5;
+        int width = 720;
+        int height = 1280;
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::Undecided;
+        double endTime = 0;  // when the outcome was known, else the end of the play
+        // Each stage's start and end (the end of the play if it had not ended).
+        std::vector<double> stageStarts;
+        std::vector<double> stageEnds;
+        // Whether every press of the plan was made as planned; else why not.
+        bool feasible = true;
+        std::string why;
+        // When each made press's agent was first under the aim (its drag done).
+        std::vector<double> aimedAt;
+        std::vector<std::string> agents;  // the level's speed agents by name
+        std::string levelTemplate;        // the level's template, as the trace names it
+        // The last press was still held when its stage or the play ended: a longer hold plays
+        // the same.
+        bool heldToEnd = false;
+        std::string script;  // what the bot fed, in the input-script format
+        std::int64_t frames = 0;
+    };
+
+    // Plays the plan; a press that cannot be made as planned (its agent not aimed in time, its
+    // stage over) stops the play as not feasible.
+    static Result Play(const Setup& setup, const Plan& plan);
+    // Plays an input script instead (a committed solution), judged the same way.
+    static Result Play(const Setup& setup, platform::InputScript script);
+
+    static const char* ButtonName(Button b) { return b == Button::Slow ? "SLOW" : "FAST"; }
+    static const char* OutcomeName(Outcome o);
+};

@@ -1,0 +1,509 @@
+#include "app/Solver.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "app/Game.h"
+
+using Outcome = BotPlay::Outcome;
+using Button = BotPlay::Button;
+using Press = BotPlay::Press;
+using Plan = BotPlay::Plan;
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", s);
+    return text;
+}
+std::string Hold(double s) {
+    if (!std::isfinite(s)) return "to the end";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", s);
+    return text;
+}
+
+// The plan of the stages before stage k with these presses in stage k.
+Plan With(const Plan& before, std::size_t k, std::vector<Press> presses) {
+    Plan plan = before;
+    plan.resize(k + 1);
+    plan[k] = std::move(presses);
+    return plan;
+}
+
+std::size_t PressCount(const Plan& plan) {
+    std::size_t n = 0;
+    for (const auto& stage : plan) n += stage.size();
+    return n;
+}
+
+// One search of a level; its plays are counted in the report.
+class Search {
+public:
+    Search(const BotPlay::Setup& setup, const Solver::Limits& limits, Solver::Report& report)
+        : setup_(setup), limits_(limits), report_(report) {}
+
+    void Run() {
+        BotPlay::Result base = Play({});
+        report_.agents = base.agents;
+        report_.levelTemplate = base.levelTemplate;
+        report_.nothing = base.outcome;
+        report_.nothingEnd = base.endTime;
+        report_.nothingLoses = base.outcome == Outcome::Loss;
+        nothingScript_ = base.script;
+        Plan before;
+        for (std::size_t k = 0; k < base.stageStarts.size(); ++k) {
+            Solver::Stage stage;
+            stage.start = base.stageStarts[k];
+            stage.end = base.stageEnds[k];
+            stage.before = before;
+            // A plan of this stage that reaches the next one: doing nothing, if that does.
+            std::optional<Plan> onwards;
+            if (base.stageStarts.size() > k + 1) onwards = With(before, k, {});
+            SearchStage(k, base.outcome, stage, onwards);
+            report_.stages.push_back(std::move(stage));
+            if (!onwards) break;
+            before = *onwards;
+            base = Play(before);
+            if (base.stageStarts.size() <= k + 1) break;
+        }
+        Summarise();
+    }
+
+private:
+    BotPlay::Result Play(const Plan& plan) {
+        ++report_.plays;
+        return BotPlay::Play(setup_, plan);
+    }
+
+    void SearchStage(std::size_t k, Outcome baseOutcome, Solver::Stage& stage,
+                     std::optional<Plan>& onwards) {
+        const double length = stage.end - stage.start;
+        const std::size_t earlier = PressCount(stage.before);
+        std::vector<std::pair<int, double>> aimable;  // agent, first press time in the stage
+        for (int a = 0; a < static_cast<int>(report_.agents.size()); ++a) {
+            // A press due after the stage's end: the play tells when the agent was aimed at.
+            BotPlay::Result probe =
+                Play(With(stage.before, k, {{a, Button::Slow, length + 1, kInf}}));
+            if (probe.aimedAt.size() <= earlier) {
+                stage.unreachable.push_back(report_.agents[static_cast<std::size_t>(a)]);
+                continue;
+            }
+            aimable.push_back({a, probe.aimedAt[earlier] - stage.start});
+        }
+        for (auto [agent, aimed] : aimable) {
+            for (Button button : {Button::Slow, Button::Fast}) {
+                Solver::Grid grid;
+                grid.stageStart = stage.start;
+                grid.agent = agent;
+                grid.button = button;
+                grid.aimedAt = stage.start + aimed;
+                grid.holds = limits_.holds;
+                for (double at = aimed; at < length; at += limits_.step) {
+                    grid.times.push_back(stage.start + at);
+                    std::vector<Outcome> row;
+                    std::optional<BotPlay::Result> held;  // a press that lasted to the end
+                    for (double hold : grid.holds) {
+                        if (!held) {
+                            Plan plan = With(stage.before, k, {{agent, button, at, hold}});
+                            BotPlay::Result r = Play(plan);
+                            if (!onwards && r.feasible && r.stageStarts.size() > k + 1)
+                                onwards = plan;
+                            if (r.feasible && r.heldToEnd) held = r;
+                            row.push_back(Count(grid, r, baseOutcome));
+                        } else {
+                            row.push_back(Count(grid, *held, baseOutcome));
+                        }
+                    }
+                    grid.outcomes.push_back(std::move(row));
+                }
+                Widest(k, stage, grid);
+                stage.grids.push_back(std::move(grid));
+            }
+        }
+        TwoPresses(k, aimable, length, stage);
+    }
+
+    Outcome Count(Solver::Grid& grid, const BotPlay::Result& r, Outcome baseOutcome) {
+        if (!r.feasible) {
+            ++grid.undecided;
+            return Outcome::Undecided;
+        }
+        ++report_.presses;
+        if (r.outcome == Outcome::Win) {
+            ++grid.wins;
+            ++report_.wins;
+        } else if (r.outcome == Outcome::Loss) {
+            ++grid.losses;
+            report_.pressCanLose = true;
+        } else {
+            ++grid.undecided;
+        }
+        if (r.outcome != baseOutcome)
+            (grid.button == Button::Slow ? report_.slowMatters : report_.fastMatters) = true;
+        return r.outcome;
+    }
+
+    // The widest run of press times that win with some hold, its ends found to the frame.
+    void Widest(std::size_t k, const Solver::Stage& stage, Solver::Grid& grid) {
+        auto winningHold = [&](std::size_t i) -> std::optional<double> {
+            for (std::size_t j = 0; j < grid.holds.size(); ++j)
+                if (grid.outcomes[i][j] == Outcome::Win) return grid.holds[j];
+            return std::nullopt;
+        };
+        std::optional<std::pair<std::size_t, std::size_t>> best;
+        for (std::size_t i = 0; i < grid.times.size(); ++i) {
+            if (!winningHold(i)) continue;
+            std::size_t j = i;
+            while (j + 1 < grid.times.size() && winningHold(j + 1)) ++j;
+            if (!best ||
+                grid.times[j] - grid.times[i] > grid.times[best->second] - grid.times[best->first])
+                best = {i, j};
+            i = j;
+        }
+        if (!best) return;
+        auto wins = [&](double at, double hold) {
+            BotPlay::Result r = Play(
+                With(stage.before, k, {{grid.agent, grid.button, at - grid.stageStart, hold}}));
+            return r.feasible && r.outcome == Outcome::Win;
+        };
+        // Between a winning and a losing press time, halve until a frame apart.
+        auto edge = [&](double win, double lose, double hold) {
+            for (;;) {
+                double mid =
+                    grid.stageStart +
+                    std::round(((win + lose) / 2 - grid.stageStart) / setup_.dt) * setup_.dt;
+                if (std::abs(mid - win) < setup_.dt / 2 || std::abs(mid - lose) < setup_.dt / 2)
+                    return win;
+                (wins(mid, hold) ? win : lose) = mid;
+            }
+        };
+        auto [from, to] = *best;
+        grid.widestFrom = grid.times[from];
+        grid.widestTo = grid.times[to];
+        if (from > 0)
+            grid.widestFrom = edge(grid.times[from], grid.times[from - 1], *winningHold(from));
+        if (to + 1 < grid.times.size())
+            grid.widestTo = edge(grid.times[to], grid.times[to + 1], *winningHold(to));
+        grid.widest = grid.widestTo - grid.widestFrom;
+    }
+
+    void TwoPresses(std::size_t k, const std::vector<std::pair<int, double>>& aimable,
+                    double length, Solver::Stage& stage) {
+        if (limits_.twoPressPlays <= 0) return;
+        std::vector<Press> singles;
+        for (auto [agent, aimed] : aimable)
+            for (Button button : {Button::Slow, Button::Fast})
+                for (double at = aimed; at < length; at += limits_.twoPressStep)
+                    for (double hold : limits_.twoPressHolds)
+                        singles.push_back({agent, button, at, hold});
+        // The second press comes after the first is let go (and a grid step later).
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        for (std::size_t i = 0; i < singles.size(); ++i) {
+            if (!std::isfinite(singles[i].hold)) continue;
+            for (std::size_t j = 0; j < singles.size(); ++j)
+                if (singles[j].at >= singles[i].at + singles[i].hold + limits_.twoPressStep / 2)
+                    pairs.push_back({i, j});
+        }
+        // A budget smaller than the pairs is spread evenly over them.
+        const double budget = limits_.twoPressPlays;
+        const double stride = static_cast<double>(pairs.size()) > budget
+                                  ? static_cast<double>(pairs.size()) / budget
+                                  : 1.0;
+        for (double x = 0; x < static_cast<double>(pairs.size()); x += stride) {
+            auto [i, j] = pairs[static_cast<std::size_t>(x)];
+            Plan plan = With(stage.before, k, {singles[i], singles[j]});
+            BotPlay::Result r = Play(plan);
+            if (!r.feasible) continue;
+            ++stage.twoPressTried;
+            if (r.outcome == Outcome::Win) {
+                ++stage.twoPressWins;
+                if (!twoPressWin_) twoPressWin_ = plan;
+            } else if (r.outcome == Outcome::Loss) {
+                ++stage.twoPressLosses;
+                if (!twoPressLoss_) twoPressLoss_ = plan;
+            }
+        }
+    }
+
+    std::string Describe(const Plan& plan) const {
+        std::string text;
+        for (std::size_t s = 0; s < plan.size(); ++s)
+            for (const Press& p : plan[s]) {
+                if (!text.empty()) text += ", then ";
+                text += "stage " + std::to_string(s + 1) + ": " +
+                        report_.agents[static_cast<std::size_t>(p.agent)] + " " +
+                        BotPlay::ButtonName(p.button) + " " + Seconds(p.at) +
+                        " s after its start, held " + Hold(p.hold) +
+                        (std::isfinite(p.hold) ? " s" : "");
+            }
+        return text.empty() ? "nothing pressed" : text;
+    }
+
+    void Keep(const Plan& plan, Outcome wanted, std::string& script, std::string& what) {
+        BotPlay::Result r = Play(plan);
+        if (!r.feasible || r.outcome != wanted) return;
+        script = r.script;
+        what = Describe(plan);
+    }
+
+    void Summarise() {
+        // The win to write: the middle of the widest window; the loss: a press that loses.
+        const Solver::Stage* bestStage = nullptr;
+        const Solver::Grid* best = nullptr;
+        std::optional<Plan> loss;
+        for (std::size_t k = 0; k < report_.stages.size(); ++k) {
+            const Solver::Stage& stage = report_.stages[k];
+            for (const auto& grid : stage.grids) {
+                report_.widest = std::max(report_.widest, grid.widest);
+                if (grid.wins > 0 && (!best || grid.widest > best->widest)) {
+                    best = &grid;
+                    bestStage = &stage;
+                }
+                for (std::size_t i = 0; i < grid.times.size() && !loss; ++i)
+                    for (std::size_t j = 0; j < grid.holds.size() && !loss; ++j)
+                        if (grid.outcomes[i][j] == Outcome::Loss)
+                            loss = With(stage.before, k,
+                                        {{grid.agent, grid.button, grid.times[i] - grid.stageStart,
+                                          grid.holds[j]}});
+            }
+        }
+        if (best) {
+            const std::size_t k = static_cast<std::size_t>(bestStage - report_.stages.data());
+            const double middle = (best->widestFrom + best->widestTo) / 2;
+            std::optional<std::pair<double, double>> pick;  // press time and hold
+            for (std::size_t i = 0; i < best->times.size(); ++i)
+                for (std::size_t j = 0; j < best->holds.size(); ++j)
+                    if (best->outcomes[i][j] == Outcome::Win &&
+                        (!pick ||
+                         std::abs(best->times[i] - middle) < std::abs(pick->first - middle)))
+                        pick = {best->times[i], best->holds[j]};
+            Keep(With(bestStage->before, k,
+                      {{best->agent, best->button, pick->first - best->stageStart, pick->second}}),
+                 Outcome::Win, report_.winScript, report_.winWhat);
+        } else if (twoPressWin_) {
+            Keep(*twoPressWin_, Outcome::Win, report_.winScript, report_.winWhat);
+        }
+        if (loss) {
+            Keep(*loss, Outcome::Loss, report_.loseScript, report_.loseWhat);
+        } else if (report_.nothingLoses) {
+            report_.loseScript = nothingScript_;
+            report_.loseWhat = "nothing pressed";
+        } else if (twoPressLoss_) {
+            Keep(*twoPressLoss_, Outcome::Loss, report_.loseScript, report_.loseWhat);
+        }
+    }
+
+    const BotPlay::Setup& setup_;
+    const Solver::Limits& limits_;
+    Solver::Report& report_;
+    std::string nothingScript_;
+    std::optional<Plan> twoPressWin_, twoPressLoss_;
+};
+
+// Runs of consecutive press times with the outcome, for each hold; holds with the same runs
+// are written together.
+void PrintWindows(const Solver::Grid& grid, Outcome outcome, std::ostream& out) {
+    std::map<std::pair<std::size_t, std::size_t>, std::vector<std::size_t>> holdsOfRun;
+    for (std::size_t j = 0; j < grid.holds.size(); ++j)
+        for (std::size_t i = 0; i < grid.times.size(); ++i) {
+            if (grid.outcomes[i][j] != outcome) continue;
+            std::size_t e = i;
+            while (e + 1 < grid.times.size() && grid.outcomes[e + 1][j] == outcome) ++e;
+            holdsOfRun[{i, e}].push_back(j);
+            i = e;
+        }
+    const char* label = outcome == Outcome::Win ? "wins " : "loses";
+    if (holdsOfRun.empty()) {
+        out << "      " << label << ": none\n";
+        return;
+    }
+    for (const auto& [run, holds] : holdsOfRun) {
+        for (std::size_t h = 0; h < holds.size();) {
+            std::size_t e = h;
+            while (e + 1 < holds.size() && holds[e + 1] == holds[e] + 1) ++e;
+            out << "      " << label << ": press " << Seconds(grid.times[run.first]) << "-"
+                << Seconds(grid.times[run.second]) << " s x hold " << Hold(grid.holds[holds[h]]);
+            if (e != h) out << "-" << Hold(grid.holds[holds[e]]);
+            out << (std::isfinite(grid.holds[holds[e]]) ? " s\n" : "\n");
+            h = e + 1;
+        }
+    }
+}
+
+const char* YesNo(bool b) { return b ? "yes" : "no"; }
+}  // namespace
+
+int Solver::Report::twoPressWins() const {
+    int n = 0;
+    for (const auto& stage : stages) n += stage.twoPressWins;
+    return n;
+}
+
+Solver::Report Solver::Solve(const BotPlay::Setup& setup, const Limits& limits) {
+    Report report;
+    report.level = setup.level;
+    const auto began = std::chrono::steady_clock::now();
+    Search(setup, limits, report).Run();
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return report;
+}
+
+Outcome Solver::OutcomeAt(const Grid& grid, double at, double hold) {
+    if (grid.times.empty()) return Outcome::Undecided;
+    std::size_t i = 0;
+    for (std::size_t n = 1; n < grid.times.size(); ++n)
+        if (std::abs(grid.times[n] - at) < std::abs(grid.times[i] - at)) i = n;
+    std::size_t j = 0;
+    for (std::size_t n = 1; n < grid.holds.size(); ++n) {
+        auto distance = [&](double h) {
+            return std::isfinite(h) && std::isfinite(hold)   ? std::abs(h - hold)
+                   : std::isfinite(h) == std::isfinite(hold) ? 0.0
+                                                             : kInf;
+        };
+        if (distance(grid.holds[n]) < distance(grid.holds[j])) j = n;
+    }
+    return grid.outcomes[i][j];
+}
+
+void Solver::Print(const Report& r, const BotPlay::Setup& setup, std::ostream& out) {
+    out << "level " << r.level << " (" << r.levelTemplate << "), seed " << setup.seed << ", dt "
+        << setup.dt << " s; speed agents:";
+    for (const auto& a : r.agents) out << " " << a;
+    out << "\ndoing nothing: " << BotPlay::OutcomeName(r.nothing) << " at " << Seconds(r.nothingEnd)
+        << " s\n";
+    for (std::size_t s = 0; s < r.stages.size(); ++s) {
+        const Stage& stage = r.stages[s];
+        out << "stage " << s + 1 << ": " << Seconds(stage.start) << "-" << Seconds(stage.end)
+            << " s when nothing is pressed in it\n";
+        for (const auto& name : stage.unreachable) out << "  " << name << ": never under the aim\n";
+        for (const Grid& g : stage.grids) {
+            out << "  " << r.agents[static_cast<std::size_t>(g.agent)] << " "
+                << BotPlay::ButtonName(g.button) << " (aimed at from " << Seconds(g.aimedAt)
+                << " s): " << g.wins << " win, " << g.losses << " lose, " << g.undecided
+                << " neither or not playable\n";
+            PrintWindows(g, Outcome::Win, out);
+            PrintWindows(g, Outcome::Loss, out);
+            if (g.wins > 0)
+                out << "      widest window to win: " << Seconds(g.widest) << " s (press "
+                    << Seconds(g.widestFrom) << "-" << Seconds(g.widestTo) << " s)\n";
+        }
+        if (stage.twoPressTried > 0)
+            out << "  two presses: " << stage.twoPressTried << " tried, " << stage.twoPressWins
+                << " win, " << stage.twoPressLosses << " lose\n";
+    }
+    const double share = r.presses > 0 ? 100.0 * r.wins / r.presses : 0;
+    char shareText[16];
+    std::snprintf(shareText, sizeof shareText, "%.1f", share);
+    out << "fairness: widest window to win " << Seconds(r.widest) << " s; " << shareText << "% of "
+        << r.presses << " presses win; doing nothing loses: " << YesNo(r.nothingLoses)
+        << "; a wrong press can lose: " << YesNo(r.pressCanLose)
+        << "; both buttons can matter: " << YesNo(r.slowMatters && r.fastMatters) << " (SLOW "
+        << YesNo(r.slowMatters) << ", FAST " << YesNo(r.fastMatters) << ")\n";
+    out << "verdict: " << (r.Winnable() ? "winnable" : "NOT winnable") << ", "
+        << (r.Losable() ? "losable" : "NOT losable") << ", "
+        << (r.Fair() ? "fair"
+                     : "NOT fair (fair: doing nothing loses, a window of 0.5 s or more, "
+                       "a wrong press can lose)")
+        << "\n";
+    char speed[64];
+    std::snprintf(speed, sizeof speed, "%.2f s (%.0f plays/s)", r.seconds,
+                  r.seconds > 0 ? r.plays / r.seconds : 0.0);
+    out << "plays: " << r.plays << " in " << speed << "\n";
+}
+
+namespace {
+// A private directory for the plays' data directories, removed with them at the end.
+class TempRoot {
+public:
+    TempRoot() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "speedgame-solve-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+        path_ = pattern;
+    }
+    ~TempRoot() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+bool WriteScript(const std::string& path, const std::string& head, const std::string& script) {
+    std::ofstream out(path);
+    out << head << script;
+    return static_cast<bool>(out);
+}
+}  // namespace
+
+int RunSolve(const Options& options) {
+    BotPlay::Setup setup;
+    setup.contentDir = options.contentDir.value_or(Game::DefaultContentDir());
+    setup.level = *options.solve;
+    setup.seed = options.seed.value_or(1);
+    setup.dt = options.dt.value_or(1.0 / 60.0);
+    setup.seconds = options.seconds.value_or(60);
+    setup.width = options.width;
+    setup.height = options.height;
+    Solver::Limits limits;
+    if (options.solveStep) limits.step = *options.solveStep;
+    std::optional<TempRoot> temp;
+    if (options.dataDir) {
+        setup.dataRoot = *options.dataDir;
+    } else {
+        temp.emplace();
+        setup.dataRoot = temp->Path();
+    }
+    Solver::Report report;
+    try {
+        report = Solver::Solve(setup, limits);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "speedgame: " << e.what() << "\n";
+        return 3;
+    }
+    Solver::Print(report, setup, std::cout);
+
+    const std::filesystem::path dir = options.solveOut.value_or(".");
+    std::string name = std::filesystem::path(report.levelTemplate).filename().string();
+    if (name.empty()) name = "level" + std::to_string(setup.level);
+    char dtText[48] = "";
+    if (options.dt) std::snprintf(dtText, sizeof dtText, " --dt %.17g", setup.dt);
+    const std::string replay = "# Replay: speedgame --headless --level " +
+                               std::to_string(setup.level) + " --seed " +
+                               std::to_string(setup.seed) + dtText + " --script FILE\n";
+    int status = 0;
+    auto write = [&](const std::string& kind, const std::string& what, const std::string& script,
+                     const char* outcome) {
+        if (script.empty()) {
+            std::cout << "no " << kind << " found: no " << kind << " script written\n";
+            return;
+        }
+        const std::string path = (dir / (name + "." + kind + ".script")).string();
+        const std::string head = "# Written by speedgame --solve " + std::to_string(setup.level) +
+                                 ": " + outcome + " (" + what + ").\n" + replay;
+        if (WriteScript(path, head, script)) {
+            std::cout << kind << " script: " << path << "\n";
+        } else {
+            std::cerr << "speedgame: cannot write " << path << "\n";
+            status = 2;
+        }
+    };
+    write("win", report.winWhat, report.winScript, "a win");
+    write("lose", report.loseWhat, report.loseScript, "a loss");
+    return status;
+}

@@ -1,0 +1,133 @@
+// The level bot: its plays judge scripts as the program does, and its windows agree with
+// separate headless runs of the program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/BotPlay.h"
+#include "app/Solver.h"
+#include "support/TempDir.h"
+#include "support/Trace.h"
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+class LevelBot : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    BotPlay::Setup Setup(int level) const {
+        BotPlay::Setup setup;
+        setup.contentDir = SPEEDGAME_CONTENT_DIR;
+        setup.dataRoot = dir.File("plays");
+        setup.level = level;
+        setup.seconds = 20;
+        return setup;
+    }
+    static Solver::Limits Coarse() {
+        Solver::Limits limits;
+        limits.step = 0.25;
+        limits.holds = {0.5, 1.5, 3, kInf};
+        limits.twoPressPlays = 0;
+        return limits;
+    }
+    static platform::InputScript Parse(const std::string& text) {
+        std::istringstream in(text);
+        return platform::InputScript::Parse(in, "test");
+    }
+    // The outcome of a separate headless run of the program with this script.
+    BotPlay::Outcome RunProgram(int level, const std::string& script) {
+        const std::string scriptFile = dir.File("run.script"), trace = dir.File("run.jsonl");
+        std::ofstream(scriptFile) << script;
+        std::filesystem::remove_all(dir.File("data"));
+        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + SPEEDGAME_BINARY +
+                                    " --headless --seed 1 --seconds 20 --level " +
+                                    std::to_string(level) + " --data-dir " + dir.File("data") +
+                                    " --content " + SPEEDGAME_CONTENT_DIR + " --script " +
+                                    scriptFile + " --trace " + trace + " > /dev/null 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+        auto end = Find(ReadTrace(trace), "endgame");
+        if (end.is_null()) return BotPlay::Outcome::Undecided;
+        return end["victory"] == true ? BotPlay::Outcome::Win : BotPlay::Outcome::Loss;
+    }
+    static std::string Solution(const std::string& name) {
+        std::ifstream in(std::string(SPEEDGAME_CONTENT_DIR) + "/solutions/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+}  // namespace
+
+TEST_F(LevelBot, JudgesTheCommittedOldManScriptsAsTheirNamesSay) {
+    EXPECT_EQ(BotPlay::Play(Setup(1), Parse(Solution("oldman.win.script"))).outcome,
+              BotPlay::Outcome::Win);
+    EXPECT_EQ(BotPlay::Play(Setup(1), Parse(Solution("oldman.lose.script"))).outcome,
+              BotPlay::Outcome::Loss);
+}
+
+TEST_F(LevelBot, StopsAPlayAtItsOutcomeAndLeavesNoDataBehind) {
+    BotPlay::Result r = BotPlay::Play(Setup(1), BotPlay::Plan{});
+    EXPECT_EQ(r.outcome, BotPlay::Outcome::Loss);
+    EXPECT_NEAR(static_cast<double>(r.frames) / 60, r.endTime + 1.0 / 60, 1e-9);
+    ASSERT_EQ(r.stageStarts.size(), 1u);
+    EXPECT_EQ(r.agents, std::vector<std::string>{"OldMan"});
+    EXPECT_EQ(r.script, "0.500 tap\n");
+    EXPECT_TRUE(!std::filesystem::exists(dir.File("plays")) ||
+                std::filesystem::is_empty(dir.File("plays")));
+}
+
+TEST_F(LevelBot, APressTheAgentCannotBeAimedForInTimeIsNotPlayable) {
+    // Due before the stage has begun: no press can be made then.
+    BotPlay::Result r = BotPlay::Play(Setup(1), {{{0, BotPlay::Button::Fast, -1, kInf}}});
+    EXPECT_FALSE(r.feasible);
+    EXPECT_NE(r.why.find("OldMan"), std::string::npos) << r.why;
+}
+
+TEST_F(LevelBot, ItsScriptsReplayWithTheSameOutcomeInTheProgram) {
+    for (auto [button, hold] :
+         {std::pair{BotPlay::Button::Fast, kInf}, std::pair{BotPlay::Button::Fast, 0.5},
+          std::pair{BotPlay::Button::Slow, 3.0}}) {
+        BotPlay::Result r = BotPlay::Play(Setup(1), {{{0, button, 0.4, hold}}});
+        ASSERT_TRUE(r.feasible) << r.why;
+        EXPECT_NE(r.outcome, BotPlay::Outcome::Undecided);
+        EXPECT_EQ(RunProgram(1, r.script), r.outcome) << r.script;
+        EXPECT_EQ(BotPlay::Play(Setup(1), Parse(r.script)).outcome, r.outcome) << r.script;
+    }
+}
+
+TEST_F(LevelBot, TheOldManWindowsAgreeWithSeparateRunsOfTheProgram) {
+    BotPlay::Setup setup = Setup(1);
+    Solver::Report report = Solver::Solve(setup, Coarse());
+    EXPECT_TRUE(report.Winnable());
+    EXPECT_TRUE(report.Losable());
+    ASSERT_EQ(report.stages.size(), 1u);
+    const Solver::Stage& stage = report.stages[0];
+    // The aiming the bot did before its press (a touch on the old man), then presses by hand.
+    ASSERT_FALSE(stage.grids.empty());
+    BotPlay::Result aimed = BotPlay::Play(
+        setup, {{{0, BotPlay::Button::Fast, stage.grids[0].aimedAt - stage.start, kInf}}});
+    ASSERT_TRUE(aimed.feasible) << aimed.why;
+    const std::string touch = aimed.script.substr(0, aimed.script.find(" down @"));
+    const std::string prefix = touch.substr(0, touch.rfind('\n') + 1);
+    for (const Solver::Grid& grid : stage.grids) {
+        const char* button =
+            grid.button == BotPlay::Button::Slow ? "SlowDownButton" : "SpeedUpButton";
+        for (double at : {grid.times.front(), grid.times.front() + 0.75, grid.times.front() + 1.5,
+                          grid.times.back()}) {
+            for (double hold : {1.5, kInf}) {
+                std::ostringstream script;
+                script.setf(std::ios::fixed);
+                script.precision(3);
+                script << prefix << at << " down @" << button << "\n";
+                if (std::isfinite(hold)) script << at + hold << " up\n";
+                EXPECT_EQ(RunProgram(1, script.str()), Solver::OutcomeAt(grid, at, hold))
+                    << BotPlay::ButtonName(grid.button) << " at " << at << " held " << hold << "\n"
+                    << script.str();
+            }
+        }
+    }
+}
