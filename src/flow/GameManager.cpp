@@ -13,6 +13,7 @@
 #include "platform/io/Screenshot.h"
 #include "platform/io/Trace.h"
 #include "progress/PlayerDataManager.h"
+#include "ui/CashReward.h"
 #include "ui/PopupLoss.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupVictory.h"
@@ -132,6 +133,8 @@ platform::Routine GameManager::IEndGame(bool victory, float delay) {
     SetGamePhase(GamePhase::EndGame);
     if (victory) {
         SetLevel(NextLevel(Level()));
+        // The level's cash reward goes into the same save.
+        if (CashReward* reward = CashReward::Instance()) reward->Grant();
         PlayerDataManager::SaveData();
     }
     PopupManager* popups = PopupManager::Instance();

@@ -80,7 +80,8 @@ bool SaveSystem::SavePlayer(const PlayerData& data) {
     std::string error;
     const bool ok = Files::WriteAtomic(path, WritePlayerData(data), true, &error);
     if (!ok) Log::Error("Cannot write the save file " + path + ": " + error);
-    platform::Trace::Emit("save", {{"path", path}, {"level", data.level}, {"ok", ok}});
+    platform::Trace::Emit(
+        "save", {{"path", path}, {"level", data.level}, {"ok", ok}, {"cash", data.Cash()}});
     return ok;
 }
 

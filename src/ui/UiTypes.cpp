@@ -1,12 +1,19 @@
 #include "ui/UiTypes.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "ui/CashReward.h"
+#include "ui/CashUI.h"
+#include "ui/FlyingResource.h"
+#include "ui/FlyingResourceGenerator.h"
+#include "ui/GameplayScreenSizeFitter.h"
 #include "ui/HandIcon.h"
 #include "ui/Popup.h"
 #include "ui/PopupLoss.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupSquidGameSaveHim.h"
 #include "ui/PopupVictory.h"
+#include "ui/ResourceUI.h"
+#include "ui/Tween.h"
 
 void RegisterUiTypes(platform::ComponentRegistry& registry) {
     registry.Add<Popup>("Popup");
@@ -15,4 +22,11 @@ void RegisterUiTypes(platform::ComponentRegistry& registry) {
     registry.Add<PopupVictory>("PopupVictory");
     registry.Add<PopupLoss>("PopupLoss");
     registry.Add<PopupSquidGameSaveHim>("PopupSquidGameSaveHim");
+    registry.Add<ResourceUI>("ResourceUI");
+    registry.Add<CashUI>("CashUI");
+    registry.Add<CashReward>("CashReward");
+    registry.Add<FlyingResource>("FlyingResource");
+    registry.Add<FlyingResourceGenerator>("FlyingResourceGenerator");
+    registry.Add<Tween>("Tween");
+    registry.Add<GameplayScreenSizeFitter>("GameplayScreenSizeFitter");
 }

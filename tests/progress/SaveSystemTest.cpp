@@ -89,16 +89,19 @@ TEST_F(SaveSystemTest, SavedProgressLoadsBack) {
 }
 
 TEST_F(SaveSystemTest, EverySaveIsTraced) {
-    SaveSystem::SavePlayer(Progress(5));
+    PlayerData data = Progress(5);
+    data.SetCash(-12);
+    SaveSystem::SavePlayer(data);
     const auto lines = TraceLines();
     ASSERT_EQ(lines.size(), 1u);
     std::vector<std::string> keys;
     for (const auto& [key, value] : lines[0].items()) keys.push_back(key);
-    EXPECT_THAT(keys, ElementsAre("t", "frame", "ev", "path", "level", "ok"));
+    EXPECT_THAT(keys, ElementsAre("t", "frame", "ev", "path", "level", "ok", "cash"));
     EXPECT_EQ(lines[0]["ev"], "save");
     EXPECT_EQ(lines[0]["path"], SavePath());
     EXPECT_EQ(lines[0]["level"], 5);
     EXPECT_EQ(lines[0]["ok"], true);
+    EXPECT_EQ(lines[0]["cash"], -12);
 }
 
 // Each unreadable file is kept under a name of its own before a save can replace it.
