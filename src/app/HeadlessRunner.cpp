@@ -1,7 +1,5 @@
 #include "app/HeadlessRunner.h"
 
-#include <cmath>
-
 #include "app/Game.h"
 #include "app/RunSession.h"
 
@@ -13,8 +11,7 @@ int RunHeadless(const Options& options) {
 
     const double dt = options.dt.value_or(1.0 / 60.0);
     const double seconds = options.seconds.value_or(60.0);
-    // Frame n starts at n * dt: computed, not summed, so long runs do not drift.
-    const auto frames = static_cast<std::int64_t>(std::ceil(seconds / dt - 1e-9));
+    const std::int64_t frames = FixedStepFrames(seconds, dt);
     std::int64_t frame = 0;
     game->SetInputFeed([&] { session->ApplyScript(static_cast<double>(frame) * dt, *game); });
     for (; frame < frames; ++frame) {

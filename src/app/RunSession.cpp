@@ -1,5 +1,6 @@
 #include "app/RunSession.h"
 
+#include <cmath>
 #include <iostream>
 
 #include "app/Game.h"
@@ -76,4 +77,8 @@ Run Run::Begin(const Options& options, bool headless) {
         run.failure = 3;
     }
     return run;
+}
+
+std::int64_t FixedStepFrames(double seconds, double dt) {
+    return static_cast<std::int64_t>(std::ceil(seconds / dt - 1e-9));
 }

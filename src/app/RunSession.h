@@ -48,3 +48,7 @@ struct Run {
 
     static Run Begin(const Options& options, bool headless);
 };
+
+// The frames of a run of `seconds` at the fixed step `dt`, windowed or headless alike. Frame n
+// starts at n * dt: computed, not summed, so long runs do not drift.
+std::int64_t FixedStepFrames(double seconds, double dt);

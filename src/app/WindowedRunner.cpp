@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/Game.h"
 #include "app/MainLoop.h"
@@ -55,16 +56,25 @@ int RunWindowed(const Options& options) {
         }
     });
 
-    auto frame = [s] {
-        if (!s->running || (s->options.seconds && s->gameTime >= *s->options.seconds)) return false;
+    // With --dt the run ends on the headless run's frame and stamps the same times, so both
+    // write the same trace.
+    const std::optional<std::int64_t> lastFrame =
+        options.dt && options.seconds
+            ? std::optional(FixedStepFrames(*options.seconds, *options.dt))
+            : std::nullopt;
+    auto frame = [s, lastFrame] {
+        if (!s->running) return false;
+        if (lastFrame ? s->frames >= *lastFrame
+                      : s->options.seconds && s->gameTime >= *s->options.seconds)
+            return false;
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = s->options.dt.value_or(
             std::min(kLongestFrame, double(now - s->last) / double(s->frequency)));
         s->last = now;
         s->run.session->SetClock(s->gameTime, s->frames + 1);
         s->run.game->RunFrame(static_cast<float>(dt));
-        s->gameTime += dt;
         ++s->frames;
+        s->gameTime = s->options.dt ? double(s->frames) * *s->options.dt : s->gameTime + dt;
         return true;
     };
     auto finish = [s] {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "support/CaseName.h"
@@ -232,6 +233,20 @@ TEST_F(HeadlessBinary, AWindowedRunPlaysTheScriptOnGameTimeAndWritesTheSameTrace
     EXPECT_DOUBLE_EQ(started["t"].get<double>(), 0.5);
     EXPECT_EQ(started["frame"], 33);  // frames of 1/64 s: exact sums
     EXPECT_FALSE(Find(run.trace, "save", {{"ok", true}}).is_null());
+}
+
+// A step of 0.02 s is not exact in binary: summed frame times would run a frame past the end.
+TEST_F(HeadlessBinary, AWindowedRunWithAFixedStepWritesTheHeadlessRunsTraceEventForEvent) {
+    const std::string script = "0.5 tap\n0.9 down @SpeedUpButton\n1.3 up\n";
+    const std::string extra = "--seconds 2.4 --dt 0.02 --size 90x160";
+    RunResult headless = Play(script, extra);
+    ASSERT_EQ(headless.status, 0) << headless.output;
+    std::filesystem::remove_all(dir.File("data"));
+    mode = "";
+    RunResult windowed = Play(script, extra);
+    ASSERT_EQ(windowed.status, 0) << windowed.output;
+    EXPECT_EQ(windowed.trace, headless.trace);
+    EXPECT_EQ(windowed.trace.back()["frame"], 120);
 }
 
 TEST_F(HeadlessBinary, ADashReadsTheScriptFromStandardInputAndWritesTheTraceToStandardOutput) {
