@@ -432,7 +432,6 @@ void PhysicsWorld::Step(float dt) {
     WriteBack();
     // Colliders carried by the bodies that just moved follow them before contacts are read.
     for (Collider* collider : standalone_) SyncStandalone(*collider);
-    broadphase_->calculateOverlappingPairs(dispatcher_.get());
     DispatchTriggers();
 }
 
@@ -465,13 +464,34 @@ void PhysicsWorld::CollectOverlaps(btCollisionObject* a, btCollisionObject* b,
 }
 
 void PhysicsWorld::DispatchTriggers() {
+    // Each trigger asks the broadphase what its bounds meet now: a second pass of the pair
+    // cache after the step would move every proxy updated in the step to the other tree.
+    struct Candidates : btBroadphaseAabbCallback {
+        std::vector<btBroadphaseProxy*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+    } candidates;
+    btOverlappingPairCache& cache = *broadphase_->getOverlappingPairCache();
     std::vector<std::pair<Collider*, Collider*>> overlaps;
-    btBroadphasePairArray& pairs =
-        broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i)
-        CollectOverlaps(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject),
-                        static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject),
-                        overlaps);
+    for (Collider* trigger : standalone_) {
+        if (!trigger->isTrigger) continue;
+        btBroadphaseProxy* own = trigger->object_->getBroadphaseHandle();
+        candidates.found.clear();
+        broadphase_->aabbTest(own->m_aabbMin, own->m_aabbMax, candidates);
+        for (btBroadphaseProxy* other : candidates.found) {
+            if (other == own || !cache.needsBroadphaseCollision(own, other)) continue;
+            auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
+            // Two triggers: the one created first asks.
+            if (object->getUserIndex() == kStandalone) {
+                auto* collider = static_cast<Collider*>(object->getUserPointer());
+                if (collider->isTrigger && collider->GetInstanceID() < trigger->GetInstanceID())
+                    continue;
+            }
+            CollectOverlaps(trigger->object_.get(), object, overlaps);
+        }
+    }
     std::set<std::pair<Collider*, Collider*>> now;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> began;
     for (auto [x, y] : overlaps) {
