@@ -28,6 +28,24 @@ int GroupOf(const SceneObject& object) {
     return static_cast<int>(1u << static_cast<unsigned>(object.Layer()));
 }
 
+// Layers: each side's group is in the other's mask.
+bool Meet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    return (a.m_collisionFilterGroup & b.m_collisionFilterMask) != 0 &&
+           (b.m_collisionFilterGroup & a.m_collisionFilterMask) != 0;
+}
+
+// The pairs that Bullet tracks: only those whose contacts push something. Two objects that both
+// follow code touch without effect, and triggers are tested after the step by their own query.
+struct ContactPairs : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!Meet(*p0, *p1)) return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return a->hasContactResponse() && b->hasContactResponse() &&
+               !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+    }
+};
+
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 btTransform Offset(const Collider& collider, const Vec3& scale) {
@@ -71,12 +89,14 @@ struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world),
+      pairFilter_(std::make_unique<ContactPairs>()),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), config_.get())) {
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     layerMasks_.fill(~std::uint32_t{0});
     Registry().emplace_back(&world_, this);
@@ -473,7 +493,6 @@ void PhysicsWorld::DispatchTriggers() {
             return true;
         }
     } candidates;
-    btOverlappingPairCache& cache = *broadphase_->getOverlappingPairCache();
     std::vector<std::pair<Collider*, Collider*>> overlaps;
     for (Collider* trigger : standalone_) {
         if (!trigger->isTrigger) continue;
@@ -481,7 +500,7 @@ void PhysicsWorld::DispatchTriggers() {
         candidates.found.clear();
         broadphase_->aabbTest(own->m_aabbMin, own->m_aabbMax, candidates);
         for (btBroadphaseProxy* other : candidates.found) {
-            if (other == own || !cache.needsBroadphaseCollision(own, other)) continue;
+            if (other == own || !Meet(*own, *other)) continue;
             auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
             // Two triggers: the one created first asks.
             if (object->getUserIndex() == kStandalone) {
