@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeOverlap.h"
 
 namespace platform {
 namespace {
@@ -72,6 +73,40 @@ struct PenetrationTest : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
+
+// The shapes of an object where they are: a compound's children by child index, else the one.
+struct Leaf {
+    const btCollisionShape* shape;
+    btTransform place;
+    int index;
+};
+
+void LeavesOf(const btCollisionObject& object, std::vector<Leaf>& out) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& place = object.getWorldTransform();
+    if (!shape->isCompound()) {
+        out.push_back({shape, place, -1});
+        return;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        out.push_back({compound->getChildShape(i), place * compound->getChildTransform(i), i});
+}
+
+// The parts of a and b that penetrate, by exact tests; false when some pair of shapes has none.
+bool ExactOverlaps(const btCollisionObject& a, const btCollisionObject& b,
+                   std::vector<std::pair<int, int>>& parts) {
+    std::vector<Leaf> leavesA, leavesB;
+    LeavesOf(a, leavesA);
+    LeavesOf(b, leavesB);
+    for (const Leaf& x : leavesA)
+        for (const Leaf& y : leavesB) {
+            std::optional<bool> overlap = ShapesOverlap(*x.shape, x.place, *y.shape, y.place);
+            if (!overlap) return false;
+            if (*overlap) parts.emplace_back(x.index, y.index);
+        }
+    return true;
+}
 
 // The closest hit, with the child of a compound that was hit.
 struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
@@ -466,9 +501,13 @@ void PhysicsWorld::CollectOverlaps(btCollisionObject* a, btCollisionObject* b,
     Collider* ca = standalone(a);
     Collider* cb = standalone(b);
     if (!(ca && ca->isTrigger) && !(cb && cb->isTrigger)) return;
-    PenetrationTest test;
-    test.first = a;
-    dynamics_->contactPairTest(a, b, test);
+    std::vector<std::pair<int, int>> parts;
+    if (!ExactOverlaps(*a, *b, parts)) {
+        PenetrationTest test;
+        test.first = a;
+        dynamics_->contactPairTest(a, b, test);
+        parts = std::move(test.parts);
+    }
     auto part = [](const btCollisionObject* o, Collider* alone, int index) -> Collider* {
         if (alone) return alone;
         const auto& children = static_cast<const Rigidbody*>(o->getUserPointer())->colliders_;
@@ -476,7 +515,7 @@ void PhysicsWorld::CollectOverlaps(btCollisionObject* a, btCollisionObject* b,
                    ? children[static_cast<std::size_t>(index)]
                    : nullptr;
     };
-    for (auto [ia, ib] : test.parts) {
+    for (auto [ia, ib] : parts) {
         Collider* x = part(a, ca, ia);
         Collider* y = part(b, cb, ib);
         if (x && y && &x->Owner() != &y->Owner()) out.emplace_back(x, y);
