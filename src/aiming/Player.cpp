@@ -17,13 +17,6 @@ namespace {
 constexpr float kAimLength = 100;
 constexpr int kAimLayerMask = 1 << 8;
 
-// An angle brought into (-180, 180].
-float Signed(float angle) {
-    while (angle > 180) angle -= 360;
-    while (angle < -180) angle += 360;
-    return angle;
-}
-
 bool Aiming() {
     GameManager* game = GameManager::Instance();
     return game && game->GetGamePhase() == GamePhase::SpeedManipulation;
@@ -65,16 +58,12 @@ Player* Player::Instance() {
     return setup ? setup->GetPlayer() : nullptr;
 }
 
-float Player::GetAngle(float a0, float a1) {
-    while (a1 - a0 > 180) a1 -= 360;
-    while (a1 - a0 < -180) a1 += 360;
-    return a1;
-}
+float Player::GetAngle(float a0, float a1) { return platform::Mathf::NearestAngle(a0, a1); }
 
 void Player::GetXYRotation() {
     Vec3 e = GetTransform().EulerAngles();
-    currentRotX = Signed(e.x);
-    currentRotY = Signed(e.y);
+    currentRotX = platform::Mathf::NearestAngle(0, e.x);
+    currentRotY = platform::Mathf::NearestAngle(0, e.y);
 }
 
 void Player::TryMove(platform::Vec2 offset) {

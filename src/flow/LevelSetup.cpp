@@ -10,15 +10,6 @@
 
 using platform::Mathf::Lerp;
 
-namespace {
-// Brings a start angle within 180 degrees of the target; a difference of exactly 180 stays.
-float NextTo(float start, float target) {
-    while (start - target > 180) start -= 360;
-    while (start - target < -180) start += 360;
-    return start;
-}
-}  // namespace
-
 void LevelSetup::Bind(platform::FieldBinder& b) {
     b.Field("player", player);
     b.Field("speedAgents", speedAgents);
@@ -44,8 +35,8 @@ void LevelSetup::StartSimulation() {
 platform::Routine LevelSetup::IDirectPlayer(float rotX, float rotY) {
     if (!player) co_return;
     platform::Vec3 start = player->GetTransform().EulerAngles();
-    float x0 = NextTo(start.x, rotX);
-    float y0 = NextTo(start.y, rotY);
+    float x0 = platform::Mathf::NearestAngle(rotX, start.x);
+    float y0 = platform::Mathf::NearestAngle(rotY, start.y);
     float distance = std::sqrt((rotX - x0) * (rotX - x0) + (rotY - y0) * (rotY - y0));
     float duration = 0;
     if (playerRotationSpeed > 0)
@@ -66,8 +57,8 @@ platform::Routine LevelSetup::IDirectPlayer(platform::Vec3 pos, float rotX, floa
     platform::Transform& transform = player->GetTransform();
     platform::Vec3 p0 = transform.Position();
     platform::Vec3 start = transform.EulerAngles();
-    float x0 = NextTo(start.x, rotX);
-    float y0 = NextTo(start.y, rotY);
+    float x0 = platform::Mathf::NearestAngle(rotX, start.x);
+    float y0 = platform::Mathf::NearestAngle(rotY, start.y);
     for (float t = 0; t < T; t += GetWorld().GetTime().deltaTime) {
         float u = t / T;
         transform.SetPosition(platform::Vec3::Lerp(p0, pos, u));

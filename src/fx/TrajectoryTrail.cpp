@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/content/ContentCheck.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
@@ -35,9 +36,13 @@ T Gradient(const std::vector<T>& a, float r, Lerp lerp) {
 
 // A camera found is kept for the rest of the frame: every trail asks, and the search walks
 // every component. Without one each call searches, so a camera made this frame counts.
+struct FoundCamera {
+    std::int64_t frame = -1;
+    platform::Ref<platform::Camera> camera;
+};
+
 bool HasMainCamera(const platform::World& world) {
-    static std::int64_t frame = -1;
-    static platform::Ref<platform::Camera> camera;
+    auto& [frame, camera] = platform::RunContext::Get<FoundCamera>();
     platform::Camera* found = camera.Get();
     if (!found || &found->GetWorld() != &world || frame != world.GetTime().frameCount) {
         found = platform::Camera::Main();

@@ -22,7 +22,7 @@ const std::string kContent =
 class GameManagerTest : public ::testing::Test {
 protected:
     TempDir dir;
-    Game game{{kContent, dir.Path().string(), 720, 1280, false, 1, 1}};
+    Game game{{.contentDir = kContent, .dataDir = dir.Path().string(), .level = 1, .seed = 1}};
     GameManager& gm = *GameManager::Instance();
 
     SceneObject& UI(const std::string& path) {
@@ -122,7 +122,7 @@ TEST(GameStart, SetsThePublisherKitUpOnceBeforeLoadingTheRecord) {
     TempDir dir;
     LogCapture log;
     int before = platform::PublisherKit::SetupCount();
-    Game game({kContent, dir.Path().string(), 720, 1280, false, 1, 1});
+    Game game({.contentDir = kContent, .dataDir = dir.Path().string(), .level = 1, .seed = 1});
     EXPECT_EQ(platform::PublisherKit::SetupCount(), before + 1);
     ASSERT_GE(log.lines.size(), 2u);
     EXPECT_NE(log.lines[0].find("Publisher kit"), std::string::npos);

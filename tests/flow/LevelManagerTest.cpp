@@ -24,7 +24,10 @@ class LevelChoice : public ::testing::TestWithParam<Pick> {};
 
 TEST_P(LevelChoice, AnyLevelNumberPicksATemplateInTheCycle) {
     TempDir dir;
-    Game game({kContent, dir.Path().string(), 720, 1280, false, GetParam().level, 1});
+    Game game({.contentDir = kContent,
+               .dataDir = dir.Path().string(),
+               .level = GetParam().level,
+               .seed = 1});
     LevelSetup* setup = LevelManager::Instance()->GetLevelSetup();
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->Name(), GetParam().root);
@@ -38,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelChoice,
 
 TEST(LevelManager, InitLevelDestroysEverythingUnderTheWorldNodeAtTheEndOfTheFrame) {
     TempDir dir;
-    Game game({kContent, dir.Path().string(), 720, 1280, false, 1, 1});
+    Game game({.contentDir = kContent, .dataDir = dir.Path().string(), .level = 1, .seed = 1});
     platform::SceneObject* worldNode = LevelManager::Instance()->WorldspaceTransf();
     platform::SceneObject& stray = game.GetWorld().CreateObject("Stray", worldNode);
     platform::Ref<platform::SceneObject> strayRef(&stray);
@@ -55,8 +58,11 @@ TEST(LevelManager, InitLevelDestroysEverythingUnderTheWorldNodeAtTheEndOfTheFram
 TEST(LevelManager, AnEmptyTemplateListLogsAndTheGameKeepsRunning) {
     TempDir dir;
     LogCapture log;
-    Game game({std::string(SPEEDGAME_TEST_DIR) + "/fixtures/empty:" + SPEEDGAME_CONTENT_DIR,
-               dir.Path().string(), 720, 1280, false, 1, 1});
+    Game game(
+        {.contentDir = std::string(SPEEDGAME_TEST_DIR) + "/fixtures/empty:" + SPEEDGAME_CONTENT_DIR,
+         .dataDir = dir.Path().string(),
+         .level = 1,
+         .seed = 1});
     EXPECT_TRUE(log.Contains("the list of level templates is empty"));
     EXPECT_EQ(LevelManager::Instance()->GetLevelSetup(), nullptr);
     game.SetInputFeed([] { platform::Input::PressPointer({10, 10}); });

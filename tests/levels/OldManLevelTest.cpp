@@ -38,7 +38,10 @@ float AngleDiff(float a, float b) { return std::remainder(a - b, 360.0f); }
 class OldManLevel : public ::testing::Test {
 protected:
     TempDir dir;
-    Game game{{SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, 1, 5}};
+    Game game{{.contentDir = SPEEDGAME_CONTENT_DIR,
+               .dataDir = dir.Path().string(),
+               .level = 1,
+               .seed = 5}};
     std::ostringstream trace;
     std::int64_t frames = 0;
 
@@ -304,7 +307,10 @@ TEST(OldManBystanders, EachIsScaredInOneOfTheFourHorrorStates) {
     std::set<std::string> seen;
     for (std::uint64_t seed : {1, 2, 3, 4, 5, 6}) {
         TempDir dir;
-        Game game({SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, 1, seed});
+        Game game({.contentDir = SPEEDGAME_CONTENT_DIR,
+                   .dataDir = dir.Path().string(),
+                   .level = 1,
+                   .seed = seed});
         Transform& level = LevelManager::Instance()->GetLevelSetup()->GetTransform();
         for (const std::string name : {"Bystander1", "Bystander2", "Bystander3"}) {
             const std::string& state = level.Find("Bystanders/" + name + "/Character/Figure")

@@ -19,7 +19,7 @@ class PeriodicSave : public ::testing::Test {
 protected:
     TempDir dir;
     std::stringstream trace;
-    Game game{{kContent, dir.Path().string(), 720, 1280, false, std::nullopt, 1}};
+    Game game{{.contentDir = kContent, .dataDir = dir.Path().string(), .seed = 1}};
 
     void SetUp() override { platform::Trace::Attach(&trace); }
     void TearDown() override { platform::Trace::Attach(nullptr); }

@@ -1,7 +1,6 @@
 // A whole run of the real program on the aiming range: the agent under the centre of the view
 // is slowed while the slow-down button is held and back at exactly 1 when it is let go.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,21 +8,17 @@
 
 #include "support/TempDir.h"
 #include "support/Trace.h"
+#include "support/WholeRun.h"
 
 TEST(AimingRun, HoldingSlowDownSlowsTheAimedAgentUntilReleaseAndTheBeamIsCaptured) {
     TempDir dir;
-    std::ofstream(dir.File("input.script")) << "0.3 tap\n"
-                                               "1.0 down @SlowDownButton\n"
-                                               "2.0 key C\n"
-                                               "2.5 up\n";
-    const std::string content =
-        std::string(SPEEDGAME_TEST_DIR) + "/fixtures/aiming_run:" + SPEEDGAME_CONTENT_DIR;
-    const std::string command = std::string(SPEEDGAME_BINARY) + " --headless --seed 7 --data-dir " +
-                                dir.File("data") + " --content " + content + " --script " +
-                                dir.File("input.script") + " --trace " + dir.File("trace.jsonl") +
-                                " --seconds 3 > /dev/null 2>&1";
-    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-    TraceLines trace = ReadTrace(dir.File("trace.jsonl"));
+    WholeRun::Result run =
+        WholeRun{.scriptText = "0.3 tap\n1.0 down @SlowDownButton\n2.0 key C\n2.5 up\n",
+                 .content = std::string(SPEEDGAME_TEST_DIR) +
+                            "/fixtures/aiming_run:" + SPEEDGAME_CONTENT_DIR}
+            .Play(dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const TraceLines& trace = run.trace;
 
     ASSERT_FALSE(Find(trace, "phase", {{"to", "SpeedManipulation"}}).is_null());
     TraceLines speeds;

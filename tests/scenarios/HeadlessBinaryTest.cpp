@@ -9,45 +9,28 @@
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
+#include "support/WholeRun.h"
 
 namespace {
 const std::string kContent =
     std::string(SPEEDGAME_TEST_DIR) + "/fixtures/content:" + SPEEDGAME_CONTENT_DIR;
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // what the command printed
-    TraceLines trace;
-};
-
-// Runs a shell command; its exit status and what it printed.
-RunResult Shell(const std::string& command) {
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    run.status = WEXITSTATUS(pclose(pipe));
-    return run;
-}
+using RunResult = WholeRun::Result;
+RunResult Shell(const std::string& command) { return WholeRun::Shell(command); }
 
 class HeadlessBinary : public ::testing::Test {
 protected:
     TempDir dir;
-    std::string mode = "--headless";
+    bool headless = true;
 
     RunResult Play(const std::string& script, const std::string& extra = "--seconds 3",
                    const std::string& content = kContent) {
-        std::ofstream(dir.File("input.script")) << script;
-        std::string trace = dir.File("trace.jsonl");
-        std::string command = std::string(SPEEDGAME_BINARY) + " " + mode + " --seed 7 --data-dir " +
-                              dir.File("data") + " --content " + content + " --script " +
-                              dir.File("input.script") + " --trace " + trace + " " + extra +
-                              " 2>&1";
-        RunResult run = Shell(command);
-        std::ifstream probe(trace);
-        if (probe) run.trace = ReadTrace(trace);
-        return run;
+        return WholeRun{.scriptText = script,
+                        .content = content,
+                        .seconds = std::nullopt,
+                        .options = extra,
+                        .headless = headless}
+            .Play(dir);
     }
 };
 }  // namespace
@@ -116,7 +99,7 @@ TEST_F(HeadlessBinary, TheSameSeedScriptAndStepGiveTheSameTrace) {
         std::filesystem::remove_all(dir.File("data"));
         RunResult run = Play(script, "--seconds 2 --dt 0.02");
         EXPECT_EQ(run.status, 0) << run.output;
-        std::ifstream in(dir.File("trace.jsonl"), std::ios::binary);
+        std::ifstream in(run.traceFile, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     };
     std::string first = bytes();
@@ -222,7 +205,7 @@ TEST_F(HeadlessBinary, CheckContentPassesOnTheGameAndFailsOnBrokenContent) {
 }
 
 TEST_F(HeadlessBinary, AWindowedRunPlaysTheScriptOnGameTimeAndWritesTheSameTrace) {
-    mode = "";  // the test environment's video driver draws offscreen
+    headless = false;  // the test environment's video driver draws offscreen
     RunResult run = Play("0.5 tap\n", "--seconds 1 --dt 0.015625 --size 90x160");
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_FALSE(run.trace.empty());

@@ -1,12 +1,11 @@
 // The old man level played through the program with its solution scripts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "support/TempDir.h"
 #include "support/Trace.h"
+#include "support/WholeRun.h"
 
 namespace {
 class OldManScenario : public ::testing::Test {
@@ -14,18 +13,11 @@ protected:
     TempDir dir;
 
     TraceLines Play(const std::string& script, double seconds) {
-        std::string trace = dir.File("trace.jsonl");
-        std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + SPEEDGAME_BINARY +
-                              " --headless --seed 11 --data-dir " + dir.File("data") +
-                              " --content " + SPEEDGAME_CONTENT_DIR + " --script " + script +
-                              " --trace " + trace + " --seconds " + std::to_string(seconds) +
-                              " > " + dir.File("out.txt") + " 2>&1";
-        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-        return ReadTrace(trace);
+        WholeRun::Result run = WholeRun{.script = script, .seconds = seconds, .seed = 11}.Play(dir);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.trace;
     }
-    static std::string Solution(const std::string& name) {
-        return std::string(SPEEDGAME_CONTENT_DIR) + "/solutions/" + name;
-    }
+    static std::string Solution(const std::string& name) { return WholeRun::Solution(name); }
     static double T(const nlohmann::json& event) { return event["t"].get<double>(); }
 };
 constexpr double kFrame = 1.0 / 60;

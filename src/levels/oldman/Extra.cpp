@@ -5,6 +5,7 @@
 #include "aiming/Player.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Random.h"
+#include "platform/math/Mathf.h"
 
 namespace LevelSetupOldMan {
 
@@ -13,7 +14,7 @@ void TurnToCamera(platform::SceneObject& figure) {
     if (!player) return;
     platform::Vec3 p = player->GetTransform().Position();
     platform::Vec3 o = figure.GetTransform().Position();
-    float yaw = 90 - std::atan2(p.z - o.z, p.x - o.x) * 57.29578f;
+    float yaw = 90 - std::atan2(p.z - o.z, p.x - o.x) * platform::Mathf::Rad2Deg;
     figure.GetTransform().SetRotation(platform::Quat::Euler(0, yaw, 0));
 }
 

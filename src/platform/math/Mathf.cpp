@@ -22,6 +22,14 @@ float DeltaAngle(float a, float b) {
     return d > 180.0f ? d - 360.0f : d;
 }
 
+float NearestAngle(float reference, float angle) {
+    // In doubles: the difference of two floats is exact there and cannot overflow.
+    double d = double(angle) - double(reference);
+    if (d > 180) d -= 360 * std::ceil((d - 180) / 360);
+    if (d < -180) d += 360 * std::ceil((-180 - d) / 360);
+    return static_cast<float>(double(reference) + d);
+}
+
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;

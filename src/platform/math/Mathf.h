@@ -30,6 +30,10 @@ float Repeat(float t, float length);
 // Shortest signed turn from angle a to angle b, in (-180, 180].
 float DeltaAngle(float a, float b);
 
+// The angle equal to `angle` (mod 360) that lies within 180 of `reference`; an angle already
+// within it (both ends included) is kept as it is. Finite for any finite input.
+float NearestAngle(float reference, float angle);
+
 // Steps current towards target by at most maxDelta without overshooting.
 float MoveTowards(float current, float target, float maxDelta);
 

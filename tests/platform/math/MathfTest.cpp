@@ -42,6 +42,20 @@ TEST(MathfTest, DeltaAngleIsTheShortestSignedTurn) {
         EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.expected, 1e-4f) << c.a << " -> " << c.b;
 }
 
+TEST(MathfTest, NearestAngleKeepsAnAngleWithinHalfATurnOfItsReference) {
+    const Case cases[] = {
+        {0, 90, 90},     {0, 270, -90},   {350, 10, 370}, {10, 350, -10},
+        {0, 180, 180},   {0, -180, -180},  // exactly half a turn is kept on its side
+        {0, 540, 180},   {0, -540, -180}, {0, 900, 180},  {100, -620, 100},
+        {-30, 330, -30}, {90, 90, 90},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Mathf::NearestAngle(c.a, c.b), c.expected, 1e-4f) << c.a << " ~ " << c.b;
+    // Angles too large for a turn to change them still give an answer, and a finite one.
+    EXPECT_TRUE(std::isfinite(Mathf::NearestAngle(0, 1e10f)));
+    EXPECT_TRUE(std::isfinite(Mathf::NearestAngle(-3e38f, 3e38f)));
+}
+
 TEST(MathfTest, MoveTowardsStepsWithoutOvershooting) {
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(0, 10, 3), 3);
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(0, -10, 3), -3);

@@ -1,24 +1,20 @@
 // A headless run whose script presses C renders the frame offscreen and writes the picture.
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
 
 #include "support/TempDir.h"
 #include "support/Trace.h"
+#include "support/WholeRun.h"
 
 TEST(HeadlessScreenshot, KeyCWritesCapture01WithAPictureOfTheInterface) {
     TempDir dir;
-    std::ofstream(dir.File("input.script")) << "0.5 key C\n";
-    std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + SPEEDGAME_BINARY +
-                          " --headless --seed 1 --seconds 1 --size 180x320 --data-dir " +
-                          dir.File("data") + " --script " + dir.File("input.script") + " --trace " +
-                          dir.File("trace.jsonl") + " > " + dir.File("out.txt") + " 2>&1";
-    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-    TraceLines trace = ReadTrace(dir.File("trace.jsonl"));
+    WholeRun::Result run =
+        WholeRun{.scriptText = "0.5 key C\n", .seconds = 1, .seed = 1, .options = "--size 180x320"}
+            .Play(dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const TraceLines& trace = run.trace;
     EXPECT_FALSE(Find(trace, "screenshot", {{"file", "Capture01.png"}}).is_null());
 
     int w = 0, h = 0, n = 0;

@@ -1,0 +1,50 @@
+// Runs one after the other in one process share nothing: each plays exactly as a process of its
+// own would (what a level bot or a test suite that plays many runs relies on).
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRunner.h"
+#include "support/TempDir.h"
+#include "support/WholeRun.h"
+
+namespace {
+// The trace with the run's data directory written as <data>.
+std::string Normalised(const TraceLines& trace, const std::string& dataDir) {
+    std::string text;
+    for (const auto& event : trace) {
+        std::string line = event.dump();
+        for (std::size_t at; (at = line.find(dataDir)) != std::string::npos;)
+            line.replace(at, dataDir.size(), "<data>");
+        text += line + "\n";
+    }
+    return text;
+}
+}  // namespace
+
+TEST(InProcessRuns, EachRunInOneProcessPlaysAsAProcessOfItsOwn) {
+    TempDir dir;
+    auto inProcess = [&](const std::string& script, const std::string& name) {
+        Options o;
+        o.headless = true;
+        o.dataDir = dir.File(name);
+        o.script = WholeRun::Solution(script);
+        o.trace = dir.File(name + ".jsonl");
+        o.seconds = 16;
+        o.seed = 11;
+        EXPECT_EQ(RunHeadless(o), 0);
+        return Normalised(ReadTrace(*o.trace), *o.dataDir);
+    };
+    auto process = [&](const std::string& script, const std::string& name) {
+        WholeRun::Result run =
+            WholeRun{.script = WholeRun::Solution(script), .seconds = 16, .seed = 11}.Play(dir,
+                                                                                           name);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return Normalised(run.trace, run.dataDir);
+    };
+    // A win (which saves level 2 and moves the record on), a loss, and the win again.
+    const std::string win = inProcess("oldman.win.script", "win1");
+    const std::string loss = inProcess("oldman.lose.script", "loss");
+    const std::string winAgain = inProcess("oldman.win.script", "win2");
+    EXPECT_EQ(win, process("oldman.win.script", "win3"));
+    EXPECT_EQ(loss, process("oldman.lose.script", "loss2"));
+    EXPECT_EQ(winAgain, win);
+}
