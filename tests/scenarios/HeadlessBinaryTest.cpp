@@ -222,13 +222,13 @@ TEST_F(HeadlessBinary, AWindowedRunPlaysTheScriptOnGameTimeAndWritesTheSameTrace
 TEST_F(HeadlessBinary, AWindowedRunWithAFixedStepWritesTheHeadlessRunsTraceEventForEvent) {
     const std::string script = "0.5 tap\n0.9 down @SpeedUpButton\n1.3 up\n";
     const std::string extra = "--seconds 2.4 --dt 0.02 --size 90x160";
-    RunResult headless = Play(script, extra);
-    ASSERT_EQ(headless.status, 0) << headless.output;
+    RunResult unseen = Play(script, extra);
+    ASSERT_EQ(unseen.status, 0) << unseen.output;
     std::filesystem::remove_all(dir.File("data"));
-    mode = "";
+    headless = false;
     RunResult windowed = Play(script, extra);
     ASSERT_EQ(windowed.status, 0) << windowed.output;
-    EXPECT_EQ(windowed.trace, headless.trace);
+    EXPECT_EQ(windowed.trace, unseen.trace);
     EXPECT_EQ(windowed.trace.back()["frame"], 120);
 }
 
