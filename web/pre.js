@@ -23,18 +23,18 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     removeRunDependency('idbfs');
   });
 });
-var persisting = false, persistAgain = false;
-Module['filesPersisted'] = 0;
+// persistBusy says whether a write is under way or asked for (the browser test waits on it).
+var persistAgain = false;
+Module['persistBusy'] = false;
 Module['persistFiles'] = function () {
-  if (persisting) {
+  if (Module['persistBusy']) {
     persistAgain = true;
     return;
   }
-  persisting = true;
+  Module['persistBusy'] = true;
   FS.syncfs(false, function (err) {
-    persisting = false;
     if (err) console.error('speedgame: cannot keep the progress: ' + err);
-    else Module['filesPersisted']++;
+    Module['persistBusy'] = false;
     if (persistAgain) {
       persistAgain = false;
       Module['persistFiles']();

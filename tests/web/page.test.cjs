@@ -1,0 +1,240 @@
+// The browser version in Debian's Chromium, emulating a phone (touch, 390x844 at 3x): the page
+// loads and draws, a tap starts the level, the win script gives the native headless run's trace,
+// the progress survives a reload, a damaged save is kept aside. Prints the figures of the page
+// (first frame, frames a second, download size); they are reported, not checked.
+//   node page.test.cjs BUILD_WEB NATIVE_BINARY CONTENT_DIR OUT_DIR
+const { chromium } = require('playwright-core');
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { serve } = require('./serve.cjs');
+const { decodePng } = require('./png.cjs');
+
+const [webDir, nativeBinary, contentDir, outDir] = process.argv.slice(2);
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const winScript = 'content/solutions/oldman.win.script';
+const winRun = { script: winScript, dt: '0.02', seed: '1', seconds: '15' };
+
+// A page of the game whose trace lines (console lines that are JSON) are collected.
+async function openGame(context, query) {
+  const page = await context.newPage();
+  const game = { page, trace: [], logs: [] };
+  page.on('console', (m) => {
+    const text = m.text();
+    if (text.startsWith('{')) game.trace.push(JSON.parse(text));
+    else game.logs.push(text);
+  });
+  page.on('pageerror', (e) => game.logs.push('page error: ' + e.message));
+  await goto(game, query);
+  return game;
+}
+
+async function goto(game, query) {
+  game.trace.length = 0;
+  const search = new URLSearchParams({ trace: '-', ...query }).toString().replace(/=(&|$)/g, '$1');
+  await game.page.goto(`${baseUrl}/?${search}`);
+}
+
+async function waitFor(what, predicate, timeoutMs = 60000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const found = await predicate();
+    if (found) return found;
+    if (Date.now() > until) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+const event = (game, ev, fields = {}) =>
+  game.trace.find((e) => e.ev === ev && Object.entries(fields).every(([k, v]) => e[k] === v));
+const waitForEvent = (game, ev, fields, timeoutMs) =>
+  waitFor(`"${ev}" ${JSON.stringify(fields || {})} in the trace (logs: ${game.logs.slice(-5).join(' | ')})`,
+    () => event(game, ev, fields), timeoutMs);
+// Waits until the page has copied its files to IndexedDB.
+const waitForPersisted = (game) =>
+  waitFor('the files to reach IndexedDB', () => game.page.evaluate(() => !Module.persistBusy));
+
+// The trace with the data folder's path replaced, since the two runs keep their files apart.
+function portable(trace, dataDir) {
+  return trace.map((e) => JSON.parse(JSON.stringify(e).split(dataDir).join('$DATA')));
+}
+
+// A screenshot holds a drawn scene: many colours, sky above ground, not one flat fill.
+function checkPicture(file) {
+  const { width, height, pixel } = decodePng(fs.readFileSync(file));
+  const colours = new Set();
+  for (let y = 0; y < height; y += 7) for (let x = 0; x < width; x += 7) colours.add(pixel(x, y).join());
+  assert(colours.size > 200, `${file}: only ${colours.size} colours`);
+  const [top, bottom] = [pixel(width >> 1, height >> 3), pixel(width >> 1, height - (height >> 3))];
+  assert(top.some((c, i) => Math.abs(c - bottom[i]) > 30), `${file}: top and bottom alike`);
+  return { width, height, colours: colours.size };
+}
+
+async function framesPerSecond(page, ms) {
+  return page.evaluate((ms) => new Promise((done) => {
+    let frames = 0;
+    const begin = performance.now();
+    const step = (now) => {
+      ++frames;
+      if (now - begin < ms) requestAnimationFrame(step);
+      else done((frames * 1000) / (now - begin));
+    };
+    requestAnimationFrame(step);
+  }), ms);
+}
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+const figures = {};
+let browser, baseUrl;
+
+test('the page fills a portrait phone screen, draws the level and a tap starts it', async () => {
+  const context = await browser.newContext(phone);
+  const game = await openGame(context, { seed: '1' });
+  await waitForEvent(game, 'level', { level: 1 });
+  await waitFor('the first frame', () => game.page.evaluate(() => window.speedgameFirstFrame));
+  const layout = await game.page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { css: [r.width, r.height], pixels: [canvas.width, canvas.height],
+             scrolls: document.scrollingElement.scrollHeight > innerHeight,
+             loading: getComputedStyle(document.getElementById('loading')).display };
+  });
+  assert.deepStrictEqual(layout.css, [390, 844]);
+  assert.strictEqual(layout.scrolls, false);
+  assert.strictEqual(layout.loading, 'none');
+  // Drawn at a capped density: more than the page's pixels, fewer than the screen's 3x.
+  assert(layout.pixels[1] > 844 && layout.pixels[1] <= 1280, `canvas ${layout.pixels}`);
+  figures.canvas = layout.pixels.join('x');
+  const shot = path.join(outDir, 'page-start.png');
+  await game.page.screenshot({ path: shot });
+  figures.screenshotStart = shot;
+  checkPicture(shot);
+
+  await game.page.touchscreen.tap(195, 500);
+  await waitForEvent(game, 'phase', { from: 'TapToStart', to: 'Simulation' });
+  // Sound was let out at the end of that touch.
+  await waitFor('the audio to run', () => game.page.evaluate(() => Module.SDL2.audioContext.state === 'running'));
+  figures.fpsPhone = await framesPerSecond(game.page, 3000);
+  const playing = path.join(outDir, 'page-playing.png');
+  await game.page.screenshot({ path: playing });
+  figures.screenshotPlaying = playing;
+  checkPicture(playing);
+  await context.close();
+});
+
+test('the win script through the page gives the native headless trace; a reload resumes level 2', async () => {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'speedgame-web-'));
+  try {
+    const args = Object.entries(winRun).flatMap(([k, v]) => ['--' + k, k === 'script' ? path.join(contentDir, '..', v) : v]);
+    const nativeTrace = execFileSync(nativeBinary, ['--headless', '--data-dir', dataDir, '--content', contentDir, '--trace', '-', ...args])
+      .toString().trim().split('\n').map((l) => JSON.parse(l));
+    const context = await browser.newContext(phone);
+    const game = await openGame(context, winRun);
+    await waitForEvent(game, 'end', {}, 120000);
+    assert.deepStrictEqual(portable(game.trace, '/data'), portable(nativeTrace, dataDir));
+    assert(event(game, 'save', { level: 2, ok: true }));
+    await waitForPersisted(game);
+
+    await goto(game, { seconds: '0.5', dt: '0.02' });
+    await waitForEvent(game, 'end');
+    assert(event(game, 'level', { level: 2 }), 'the reload plays level 2');
+    await context.close();
+  } finally {
+    fs.rmSync(dataDir, { recursive: true, force: true });
+  }
+});
+
+test('a damaged save in IndexedDB starts a new record and is kept as a copy', async () => {
+  const context = await browser.newContext(phone);
+  const game = await openGame(context, { seconds: '0.1', dt: '0.02', level: '2' });
+  await waitForEvent(game, 'end');
+  await waitForPersisted(game);
+  const damage = [0x6e, 0x6f, 0x74, 0x20, 0x61, 0x20, 0x73, 0x61, 0x76, 0x65, 0, 0xff, 0x13];
+  await game.page.evaluate((bytes) => {
+    Module.FS.writeFile('/data/player.kvel', new Uint8Array(bytes));
+    Module.persistFiles();
+  }, damage);
+  await waitForPersisted(game);
+
+  await goto(game, { seconds: '0.5', dt: '0.02' });
+  await waitForEvent(game, 'end');
+  assert(event(game, 'level', { level: 1 }), 'a new record starts at level 1');
+  const warning = game.trace.find((e) => e.ev === 'log' && /cannot be read/.test(e.msg));
+  assert(warning && /kept as \/data\/player\.kvel\.unreadable/.test(warning.msg), JSON.stringify(warning));
+  await waitForPersisted(game);
+
+  // The copy reached IndexedDB: it is there after one more reload, bytes unchanged.
+  await goto(game, { seconds: '0.1', dt: '0.02' });
+  await waitForEvent(game, 'end');
+  const copy = await game.page.evaluate(() => Array.from(Module.FS.readFile('/data/player.kvel.unreadable')));
+  assert.deepStrictEqual(copy, damage);
+  await context.close();
+});
+
+test('without WebGL 2 the page says so', async () => {
+  const noGl = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--disable-webgl'] });
+  try {
+    const page = await (await noGl.newContext(phone)).newPage();
+    await page.goto(baseUrl + '/');
+    const text = await page.locator('#message').innerText();
+    assert(/needs WebGL 2/.test(text), text);
+  } finally {
+    await noGl.close();
+  }
+});
+
+test('figures: first frame over 5 cold loads, frames a second at 390x844', async () => {
+  const firsts = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(baseUrl + '/');
+    firsts.push(await waitFor('the first frame', () => page.evaluate(() => window.speedgameFirstFrame)));
+    await context.close();
+  }
+  firsts.sort((a, b) => a - b);
+  figures.firstFrameMs = firsts.map(Math.round);
+  figures.firstFrameMedianMs = Math.round(firsts[2]);
+
+  const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
+  const game = await openGame(context, {});
+  await waitForEvent(game, 'level', { level: 1 });
+  await game.page.touchscreen.tap(195, 500);
+  await waitForEvent(game, 'phase', { from: 'TapToStart', to: 'Simulation' });
+  figures.fps390x844 = await framesPerSecond(game.page, 3000);
+  await context.close();
+});
+
+(async () => {
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await serve(webDir);
+  baseUrl = server.url;
+  figures.downloadGzipBytes = server.gzipSizes();
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+  let failed = 0;
+  for (const t of tests) {
+    const begin = Date.now();
+    try {
+      await t.body();
+      console.log(`ok    ${t.name} (${((Date.now() - begin) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAIL  ${t.name}\n      ${(e.stack || e).toString().split('\n').slice(0, 12).join('\n      ')}`);
+    }
+  }
+  await browser.close();
+  server.close();
+  const sizes = figures.downloadGzipBytes;
+  const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+  console.log('figures (reported, not checked):');
+  console.log(`  first frame after navigation: median ${figures.firstFrameMedianMs} ms of ${JSON.stringify(figures.firstFrameMs)} (goal <= 400)`);
+  console.log(`  frames a second (SwiftShader): ${(figures.fps390x844 || 0).toFixed(1)} at 390x844, ` +
+              `${(figures.fpsPhone || 0).toFixed(1)} on the 3x phone (canvas ${figures.canvas}) (goal >= 30)`);
+  console.log(`  download gzipped: ${(total / 1e6).toFixed(2)} MB ${JSON.stringify(sizes)} (goal <= 2 MB)`);
+  console.log(`  screenshots: ${figures.screenshotStart} ${figures.screenshotPlaying}`);
+  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
+  process.exit(failed ? 1 : 0);
+})();
