@@ -1,5 +1,5 @@
-// Registers the game's component types (the game's rules and every level) under the names
-// content uses for them; the engine's own are registered by the registry itself.
+// Registers every component type, the engine's, the game's rules' and each level's, under the
+// names content uses for them.
 #pragma once
 
 void RegisterComponentTypes();

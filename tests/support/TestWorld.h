@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/EngineTypes.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/RunContext.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
@@ -14,7 +16,11 @@ struct TestWorld {
     platform::World world;
     platform::FrameLoop loop{world};
 
-    TestWorld() { world.MakeActive(); }
+    // Engine types are known by their content names, as in every run (log lines use them).
+    TestWorld() {
+        platform::RegisterEngineTypes(platform::ComponentRegistry::Global());
+        world.MakeActive();
+    }
 
     void Step(int frames = 1, float dt = 1.0f / 60) {
         for (int i = 0; i < frames; ++i) loop.RunFrame(dt);

@@ -2,16 +2,10 @@
 
 #include <cassert>
 
-#include "platform/content/EngineTypes.h"
-
 namespace platform {
 
 ComponentRegistry& ComponentRegistry::Global() {
-    static ComponentRegistry registry = [] {
-        ComponentRegistry engine;
-        RegisterEngineTypes(engine);
-        return engine;
-    }();
+    static ComponentRegistry registry;
     return registry;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/content/EngineTypes.h"
+#include "platform/EngineTypes.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/ArmRig.h"
