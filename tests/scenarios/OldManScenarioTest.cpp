@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "support/SaveFile.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
 #include "support/WholeRun.h"
@@ -19,6 +20,7 @@ protected:
     }
     static std::string Solution(const std::string& name) { return WholeRun::Solution(name); }
     static double T(const nlohmann::json& event) { return event["t"].get<double>(); }
+    std::optional<PlayerData> Saved() { return ReadSaveFile(dir.File("data/player.kvel")); }
 };
 constexpr double kFrame = 1.0 / 60;
 }  // namespace
@@ -41,6 +43,10 @@ TEST_F(OldManScenario, DoingNothingLosesAndTheLossPanelOpensThreeSecondsAfterThe
         }
     }
     EXPECT_TRUE(Find(trace, "save", {{"level", 2}}).is_null());
+    for (const auto& save : Events(trace, "save"))
+        EXPECT_EQ(save["cash"], 0) << "a loss pays nothing";
+    ASSERT_TRUE(Saved().has_value());
+    EXPECT_EQ(Saved()->Cash(), 0);
 }
 
 TEST_F(OldManScenario, SpeedingHimUpWinsSavesLevelTwoAndContinueStartsIt) {
@@ -56,6 +62,13 @@ TEST_F(OldManScenario, SpeedingHimUpWinsSavesLevelTwoAndContinueStartsIt) {
     ASSERT_FALSE(save.is_null() || open.is_null());
     EXPECT_NEAR(T(open) - T(end), 2.0, kFrame + 1e-6);
     EXPECT_EQ(save["frame"], open["frame"]);
+    EXPECT_EQ(save["cash"], 50) << "the reward is saved with the next level";
+    // The icons arrive and the counter heads for the new cash before Continue.
+    auto paid = Find(trace, "cash", {{"target", 50}});
+    ASSERT_FALSE(paid.is_null());
+    EXPECT_LT(T(paid), 13.0);
+    ASSERT_TRUE(Saved().has_value());
+    EXPECT_EQ(Saved()->Cash(), 50);
     EXPECT_FALSE(Find(trace, "level", {{"level", 2}, {"template", "levels/oldman"}}).is_null())
         << "Continue starts the next level (the list cycles)";
 }

@@ -2,12 +2,15 @@
 // the victory popup whose Continue starts it; a loss opens the loss popup whose Retry restarts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "app/HeadlessRunner.h"
 #include "flow/GameManager.h"
 #include "flow/LevelSetup.h"
 #include "platform/content/ComponentRegistry.h"
+#include "support/SaveFile.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
 
@@ -48,14 +51,38 @@ protected:
     }
     TempDir dir;
     bool recording = false;
+    bool overlay = false;  // content of dir/content over the fixture's
+
+    // A save file holding this much cash (and level 1) before the run.
+    void SaveCash(std::int32_t cash) {
+        PlayerData record;
+        record.SetCash(cash);
+        WriteSaveFile(dir.File("data/player.kvel"), record);
+    }
+    // Runs the fixture's winning level with these values of the cash reward.
+    void Reward(const std::string& fields) {
+        overlay = true;
+        std::filesystem::create_directories(dir.File("content"));
+        std::ofstream(dir.File("content/main.scene.json"))
+            << R"({ "objects": [ { "prefab": "scene/game", "overrides": { "Managers": {
+                 "components": [
+                   { "type": "LevelManager", "levelSetupTemplates": [ { "asset": "levels/win" } ] },
+                   { "type": "CashReward", )"
+            << fields << " } ] } } } ] }";
+    }
+    std::int32_t SavedCash() {
+        auto record = ReadSaveFile(dir.File("data/player.kvel"));
+        EXPECT_TRUE(record.has_value());
+        return record ? record->Cash() : -1;
+    }
 
     TraceLines Play(const std::string& script, int level = 1) {
         std::ofstream(dir.File("input.script")) << script;
         Options o;
         o.headless = true;
         o.dataDir = dir.File("data");
-        o.contentDir =
-            std::string(SPEEDGAME_TEST_DIR) + "/fixtures/victory:" + SPEEDGAME_CONTENT_DIR;
+        o.contentDir = (overlay ? dir.File("content") + ":" : std::string()) + SPEEDGAME_TEST_DIR +
+                       "/fixtures/victory:" + SPEEDGAME_CONTENT_DIR;
         o.script = dir.File("input.script");
         o.trace = dir.File("trace.jsonl");
         o.seconds = 6;
@@ -179,4 +206,57 @@ TEST_F(OutcomeFlow, InRecordingModeTheMusicIsSilentFromTheFirstFrame) {
     ASSERT_FALSE(music.empty()) << "the game's music source plays on start";
     EXPECT_EQ(music.back()["op"], "stop");
     EXPECT_EQ(music.back()["frame"], 0) << "silenced before the first frame";
+}
+
+TEST_F(OutcomeFlow, AVictoryPaysItsCashIntoTheSaveOfTheNextLevelAndTheCounterCountsItUp) {
+    SaveCash(120);
+    TraceLines trace = Play("0.2 tap\n");
+    auto saves = Events(trace, "save");
+    ASSERT_EQ(saves.size(), 2u) << "the victory's save and the run's own, no other";
+    EXPECT_EQ(saves[0]["level"], 2);
+    EXPECT_EQ(saves[0]["cash"], 170) << "the reward of 50 goes into the same save";
+    EXPECT_EQ(saves[1]["cash"], 170);
+    EXPECT_EQ(SavedCash(), 170);
+    // The counter starts from the saved cash and heads up in one share per arriving icon.
+    auto counts = Events(trace, "cash");
+    ASSERT_GE(counts.size(), 2u);
+    EXPECT_EQ(counts.front()["target"], 120);
+    EXPECT_EQ(counts.back()["target"], 170);
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        EXPECT_GT(counts[i]["target"].get<int>(), counts[i - 1]["target"].get<int>());
+        EXPECT_GT(counts[i]["t"].get<double>(), saves[0]["t"].get<double>() + 2.0)
+            << "each after its icon's flight";
+    }
+}
+
+TEST_F(OutcomeFlow, ALossAndTheRestartAndNextLevelKeysLeaveTheCashAlone) {
+    for (const char* script : {"0.2 tap\n", "0.2 key R\n1.0 key E\n"}) {
+        SCOPED_TRACE(script);
+        SaveCash(120);
+        TraceLines trace = Play(script, 2);
+        for (const auto& save : Events(trace, "save")) EXPECT_EQ(save["cash"], 120);
+        for (const auto& count : Events(trace, "cash")) EXPECT_EQ(count["target"], 120);
+        EXPECT_EQ(SavedCash(), 120);
+    }
+}
+
+TEST_F(OutcomeFlow, ARewardOfNothingSwitchesThePaymentAndItsFlightOff) {
+    Reward(R"("cashPerLevel": 0)");
+    TraceLines trace = Play("0.2 tap\n");
+    auto save = Find(trace, "save", {{"level", 2}});
+    ASSERT_FALSE(save.is_null());
+    EXPECT_EQ(save["cash"], 0);
+    EXPECT_EQ(Events(trace, "cash").size(), 1u) << "only the counter's start";
+}
+
+TEST_F(OutcomeFlow, AtTheTopOfTheRangeTheCashStaysAtItsLimitAndOnlyWhatWasPaidFlies) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    Reward(R"("cashPerLevel": 7, "icons": 10)");
+    SaveCash(kMax - 3);
+    TraceLines trace = Play("0.2 tap\n");
+    EXPECT_EQ(Find(trace, "save", {{"level", 2}})["cash"], kMax);
+    EXPECT_EQ(SavedCash(), kMax);
+    auto counts = Events(trace, "cash");
+    ASSERT_EQ(counts.size(), 4u) << "the start, then one icon for each unit paid";
+    EXPECT_EQ(counts.back()["target"], kMax);
 }
