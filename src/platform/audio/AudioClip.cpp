@@ -11,6 +11,10 @@ namespace platform {
 
 std::shared_ptr<const AudioClip> AudioClip::LoadAsset(AssetStore& store, const std::string& name) {
     std::string path = store.PathOf(name, ".wav");
+    // A compressed WAV (the browser version's IMA ADPCM) ends on the exact sample its fact
+    // chunk gives, so a clip lasts as long in every build.
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
     SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
