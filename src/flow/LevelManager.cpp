@@ -1,5 +1,6 @@
 #include "flow/LevelManager.h"
 
+#include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
 #include "platform/io/Trace.h"
@@ -10,6 +11,29 @@ const platform::Prefab* LevelManager::GetLevelSetupTemplate(int level) const {
     long long n = static_cast<long long>(levelSetupTemplates.size());
     long long index = ((static_cast<long long>(level) - 1) % n + n) % n;
     return levelSetupTemplates[static_cast<std::size_t>(index)].Get();
+}
+
+namespace {
+// Whether the expanded tree holds a component of one of the types, at any depth.
+bool Holds(const nlohmann::json& node, std::initializer_list<const char*> types) {
+    if (const auto it = node.find("components"); it != node.end() && it->is_array())
+        for (const auto& component : *it)
+            for (const char* type : types)
+                if (component.value("type", "") == type) return true;
+    if (const auto it = node.find("children"); it != node.end() && it->is_array())
+        for (const auto& child : *it)
+            if (Holds(child, types)) return true;
+    return false;
+}
+}  // namespace
+
+void LevelManager::Validate(const platform::ContentCheck& check) const {
+    for (std::size_t i = 0; i < levelSetupTemplates.size(); ++i)
+        if (const platform::Prefab* level = levelSetupTemplates[i].Get())
+            check.Require(!Holds(level->Tree(), {"LevelManager", "GameManager"}),
+                          "levelSetupTemplates[" + std::to_string(i) + "]",
+                          "template '" + level->Name() +
+                              "' holds the game's managers: a level would create itself again");
 }
 
 void LevelManager::InitLevel(int level) {

@@ -14,6 +14,10 @@ public:
         b.Field("levelSetupTemplates", levelSetupTemplates);
     }
 
+    // A level template that holds a level manager or a game manager would make itself again
+    // when its managers wake: refused.
+    void Validate(const platform::ContentCheck& check) const override;
+
     void InitLevel(int level);
     // The current level's set-up; nullptr before the first level or when it has none.
     LevelSetup* GetLevelSetup() const { return levelSetup.Get(); }

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -32,7 +34,8 @@ std::string AssetStore::PathOf(const std::string& name, const std::string& exten
     std::string first;
     for (const auto& dir : contentDirs_) {
         std::string path = dir + "/" + name + extension;
-        if (std::filesystem::exists(path)) return path;
+        std::error_code ec;  // a name too long for the file system is a missing file, not a crash
+        if (std::filesystem::exists(path, ec)) return path;
         if (first.empty()) first = path;
     }
     return first.empty() ? name + extension : first;
@@ -40,11 +43,28 @@ std::string AssetStore::PathOf(const std::string& name, const std::string& exten
 
 nlohmann::json AssetStore::ReadJson(const std::string& name) const {
     std::string path = PathOf(name, ".json");
+    // Only a regular file: a directory reads as nothing, and a pipe would block the game.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        throw ContentError(path, "", "", "is not a regular file");
     std::ifstream in(path);
     if (!in) throw ContentError(path, "", "", "cannot be opened");
+    // A key given twice in one object is a mistake that the parser would settle silently (the
+    // last one wins): refused, with the key named.
+    std::vector<std::set<std::string>> keys;
+    auto onEvent = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) keys.emplace_back();
+        if (event == Event::object_end && !keys.empty()) keys.pop_back();
+        if (event == Event::key && !keys.empty() &&
+            !keys.back().insert(parsed.get<std::string>()).second)
+            throw ContentError(path, "", parsed.get<std::string>(), "is given twice in one object");
+        return true;
+    };
     try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::json::parse(in, onEvent);
+    } catch (const nlohmann::json::exception& e) {
+        // Malformed text, or a number beyond what a double holds.
         throw ContentError(path, "", "", std::string("is not valid JSON: ") + e.what());
     }
 }

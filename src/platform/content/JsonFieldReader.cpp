@@ -1,5 +1,6 @@
 #include "platform/content/JsonFieldReader.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/content/AssetStore.h"
@@ -58,7 +59,10 @@ std::vector<T> ParseList(const json& v, Parse parse) {
 
 float JsonFieldReader::ParseFloat(const json& v) {
     if (!v.is_number()) throw std::invalid_argument("expected a number");
-    return v.get<float>();
+    // A number beyond the float range would become infinity and spread through the game.
+    const float f = v.get<float>();
+    if (!std::isfinite(f)) throw std::invalid_argument("expected a number within +-3.4e38");
+    return f;
 }
 
 Vec3 JsonFieldReader::ParseVec3(const json& v) {

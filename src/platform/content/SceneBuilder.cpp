@@ -147,8 +147,8 @@ public:
                 t.SetLocalRotation(Quat::Euler(JsonFieldReader::ParseVec3(node["rotation"])));
             if (node.contains("scale")) {
                 const json& scale = node["scale"];
-                t.SetLocalScale(scale.is_number() ? Vec3{scale.get<float>(), scale.get<float>(),
-                                                         scale.get<float>()}
+                const float uniform = scale.is_number() ? JsonFieldReader::ParseFloat(scale) : 0;
+                t.SetLocalScale(scale.is_number() ? Vec3{uniform, uniform, uniform}
                                                   : JsonFieldReader::ParseVec3(scale));
             }
         } catch (const std::invalid_argument& e) {
