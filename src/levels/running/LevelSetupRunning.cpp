@@ -1,0 +1,44 @@
+#include "levels/running/LevelSetupRunning.h"
+
+#include "flow/GameManager.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/FieldBinder.h"
+
+namespace LevelSetupRunning {
+
+void LevelSetupRunning::Bind(platform::FieldBinder& b) {
+    LevelSetup::Bind(b);
+    b.Field("runners", runners);
+    b.Field("rotXEnd", rotXEnd);
+    b.Field("rotYEnd", rotYEnd);
+}
+
+void LevelSetupRunning::Validate(const platform::ContentCheck& check) const {
+    check.Require(runners.size() == 2 && runners[0].Get() && runners[1].Get() &&
+                      runners[0].Get() != runners[1].Get(),
+                  "runners", "the race needs two different runners");
+    check.Require(runners[0]->IsMain() != runners[1]->IsMain(), "runners",
+                  "exactly one runner must be the main one (isMain)");
+    check.InRange("rotXEnd", rotXEnd, -90.f, 90.f);
+    check.InRange("rotYEnd", rotYEnd, -360.f, 360.f);
+}
+
+void LevelSetupRunning::StartSimulation() {
+    LevelSetup::StartSimulation();
+    for (auto& runner : runners)
+        if (SpeedAgentRunner* r = runner.Get()) r->StartRunning();
+    if (GameManager* game = GameManager::Instance())
+        game->SetGamePhase(GamePhase::SpeedManipulation);
+}
+
+void LevelSetupRunning::EndLevel(bool victory) {
+    if (GameManager* game = GameManager::Instance()) game->SetGamePhase(GamePhase::Simulation);
+    StartRoutine(IPlayEndAnim(victory));
+}
+
+platform::Routine LevelSetupRunning::IPlayEndAnim(bool victory) {
+    co_await StartRoutine(IDirectPlayer(rotXEnd, rotYEnd));
+    if (GameManager* game = GameManager::Instance()) game->EndGame(victory, 2);
+}
+
+}  // namespace LevelSetupRunning

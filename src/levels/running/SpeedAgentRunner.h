@@ -1,0 +1,43 @@
+// A runner of the race: runs in a straight line to its finish point at its speed factor; the
+// first to arrive celebrates, and the next one cries and ends the race.
+#pragma once
+#include "flow/SpeedAgent.h"
+#include "platform/loop/Routine.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace LevelSetupRunning {
+
+class LevelSetupRunning;
+
+class SpeedAgentRunner : public SpeedAgent {
+public:
+    void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
+
+    void StartRunning();
+    void Celebrate();
+    void Cry();
+    // Turns about the vertical axis to face the player.
+    void TurnToCamera();
+
+    bool IsMain() const { return isMain; }
+    float RunningSpeed() const { return runningSpeed; }
+    // World units a second at speed 1: the run's clock and its length both scale with
+    // runningSpeed, so the ground speed is its square.
+    float GroundSpeed() const { return runningSpeed * runningSpeed; }
+
+private:
+    platform::Routine IRun();
+    void Arrive();
+
+    platform::Ref<platform::SceneObject> transf;
+    platform::Ref<platform::SceneObject> destinationTransf;
+    platform::Ref<LevelSetupRunning> levelSetup;
+    float runningSpeed = 1;
+    bool isMain = false;
+    platform::Ref<platform::SceneObject> happyfaceObj;
+    platform::Ref<platform::SceneObject> cryfaceObj;
+    platform::Ref<platform::ParticleSystem> helpParticle;  // may be absent
+};
+
+}  // namespace LevelSetupRunning
