@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/LevelList.h"
 #include "support/TempDir.h"
 #include "support/WholeRun.h"
 
@@ -58,7 +59,13 @@ class GoldenTrace : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTrace, TwoRunsGiveTheCommittedTrace) {
     const std::string script = WholeRun::Solution(GetParam() + ".script");
-    const WholeRun run{.script = script, .seconds = SecondsFor(script), .seed = 11};
+    // A script plays the level its name begins with: "running.win" plays levels/running.
+    const int level = LevelNumberOf(GetParam().substr(0, GetParam().find('.')));
+    ASSERT_GT(level, 0) << GetParam() << " names no level of the main scene";
+    const WholeRun run{.script = script,
+                       .seconds = SecondsFor(script),
+                       .seed = 11,
+                       .options = "--level " + std::to_string(level)};
     TempDir dir;
     WholeRun::Result first = run.Play(dir, "first"), second = run.Play(dir, "second");
     ASSERT_EQ(first.status, 0) << first.output;

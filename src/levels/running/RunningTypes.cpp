@@ -1,9 +1,9 @@
 #include "levels/running/RunningTypes.h"
 
 #include "levels/running/LevelSetupRunning.h"
+#include "levels/running/Spectator.h"
 #include "levels/running/SpeedAgentFatKid.h"
 #include "levels/running/SpeedAgentRunner.h"
-#include "levels/running/Spectator.h"
 #include "platform/content/ComponentRegistry.h"
 
 namespace LevelSetupRunning {

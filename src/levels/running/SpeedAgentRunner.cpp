@@ -51,7 +51,8 @@ platform::Routine SpeedAgentRunner::IRun() {
     const float T = platform::Vec3::Distance(p0, p1) / runningSpeed;
     float t = 0;
     while (t < T) {
-        transf->GetTransform().SetPosition(platform::Vec3::Lerp(p0, p1, std::clamp(t / T, 0.f, 1.f)));
+        transf->GetTransform().SetPosition(
+            platform::Vec3::Lerp(p0, p1, std::clamp(t / T, 0.f, 1.f)));
         co_await platform::NextFrame();
         if (!transf) co_return;
         t += runningSpeed * GetWorld().GetTime().deltaTime * Speed();
