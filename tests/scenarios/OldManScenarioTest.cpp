@@ -69,8 +69,9 @@ TEST_F(OldManScenario, SpeedingHimUpWinsSavesLevelTwoAndContinueStartsIt) {
     EXPECT_LT(T(paid), 13.0);
     ASSERT_TRUE(Saved().has_value());
     EXPECT_EQ(Saved()->Cash(), 50);
-    EXPECT_FALSE(Find(trace, "level", {{"level", 2}, {"template", "levels/oldman"}}).is_null())
-        << "Continue starts the next level (the list cycles)";
+    auto next = Find(trace, "level", {{"level", 2}});
+    ASSERT_FALSE(next.is_null()) << "Continue starts the next level";
+    EXPECT_GT(T(next), 13.0);
 }
 
 TEST_F(OldManScenario, EveryAttemptMeetsTheSameTraffic) {
