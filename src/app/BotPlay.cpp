@@ -1,5 +1,7 @@
 #include "app/BotPlay.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "aiming/SpeedMaster.h"
 #include "app/Game.h"
 #include "flow/GameManager.h"
+#include "flow/LevelManager.h"
 #include "flow/LevelSetup.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Screen.h"
@@ -295,7 +298,9 @@ class PlayDir {
 public:
     explicit PlayDir(const std::string& root) {
         static std::uint64_t count = 0;
-        path_ = std::filesystem::path(root) / ("play" + std::to_string(++count));
+        // Named by process too: the bot's worker processes share the root.
+        path_ = std::filesystem::path(root) /
+                ("play-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         std::filesystem::remove_all(path_);
     }
     ~PlayDir() {
@@ -321,6 +326,10 @@ BotPlay::Result Run(const BotPlay::Setup& setup,
         } else if (event == "phase") {
             if (fields.value("to", "") == "SpeedManipulation") result.stageStarts.push_back(now);
             if (fields.value("from", "") == "SpeedManipulation") result.stageEnds.push_back(now);
+        } else if (event == "speed") {
+            const bool inStage = result.stageStarts.size() > result.stageEnds.size();
+            if (inStage && fields.value("speed", 1.0) != 1.0)
+                result.changed.push_back(fields.value("agent", ""));
         } else if (event == "endgame" && !decided) {
             decided = true;
             result.outcome =
@@ -340,7 +349,7 @@ BotPlay::Result Run(const BotPlay::Setup& setup,
     config.level = setup.level;
     config.seed = setup.seed;
     config.headless = true;
-    std::unique_ptr<Game> game = Game::Start(config);
+    std::unique_ptr<Game> game = Game::Start(config, setup.content);
     if (!game) throw std::runtime_error("the content does not load");
     if (LevelSetup* level = LevelSetup::Instance())
         for (auto& agent : level->SpeedAgents())
@@ -376,6 +385,17 @@ BotPlay::Result BotPlay::Play(const Setup& setup, platform::InputScript script) 
         script.Apply(t,
                      [&](const std::string& name) { return game.Interface().ElementCentre(name); });
     });
+}
+
+std::vector<std::string> BotPlay::LevelTemplates(const Setup& setup) {
+    Game::Config config;
+    config.contentDir = setup.contentDir;
+    PlayDir dir(setup.dataRoot);
+    config.dataDir = dir.Path();
+    std::unique_ptr<Game> game = Game::Start(config, setup.content);
+    if (!game) throw std::runtime_error("the content does not load");
+    LevelManager* levels = LevelManager::Instance();
+    return levels ? levels->TemplateNames() : std::vector<std::string>{};
 }
 
 const char* BotPlay::OutcomeName(Outcome o) {

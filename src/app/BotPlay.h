@@ -4,10 +4,12 @@
 // stops as soon as the level's outcome is known and keeps what it fed as an input script.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/content/AssetStore.h"
 #include "platform/input/InputScript.h"
 
 class Game;
@@ -30,6 +32,8 @@ public:
 
     struct Setup {
         std::string contentDir;
+        // Shared by the plays so that the content is read once; none: each play reads it.
+        std::shared_ptr<platform::AssetStore> content;
         // Each play gets a fresh, empty data directory under this one and removes it after.
         std::string dataRoot;
         int level = 1;
@@ -53,7 +57,9 @@ public:
         // When each made press's agent was first under the aim (its drag done).
         std::vector<double> aimedAt;
         std::vector<std::string> agents;  // the level's speed agents by name
-        std::string levelTemplate;        // the level's template, as the trace names it
+        // The agents whose speed a press changed, by name, in order of the presses.
+        std::vector<std::string> changed;
+        std::string levelTemplate;  // the level's template, as the trace names it
         // The last press was still held when its stage or the play ended: a longer hold plays
         // the same.
         bool heldToEnd = false;
@@ -66,6 +72,9 @@ public:
     static Result Play(const Setup& setup, const Plan& plan);
     // Plays an input script instead (a committed solution), judged the same way.
     static Result Play(const Setup& setup, platform::InputScript script);
+
+    // The level list of the main scene: template names in level order.
+    static std::vector<std::string> LevelTemplates(const Setup& setup);
 
     static const char* ButtonName(Button b) { return b == Button::Slow ? "SLOW" : "FAST"; }
     static const char* OutcomeName(Outcome o);

@@ -15,7 +15,13 @@
 #include "platform/io/Log.h"
 #include "progress/PlayerDataManager.h"
 
-Game::Game(const Config& config) : store_(config.contentDir), loop_(world_), ui_(world_) {
+Game::Game(const Config& config) : Game(config, nullptr) {}
+
+Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
+    : store_(content ? std::move(content)
+                     : std::make_shared<platform::AssetStore>(config.contentDir)),
+      loop_(world_),
+      ui_(world_) {
     RegisterComponentTypes();
     // The run's settings, resolved once before the scene builds; the context is new, so
     // everything else class-wide starts from its defaults.
@@ -38,11 +44,11 @@ Game::Game(const Config& config) : store_(config.contentDir), loop_(world_), ui_
     // The window and the sound device (when there are) before the scene, so that the interface
     // is laid out for the size it really has.
     presentation_ = std::make_unique<Presentation>(Presentation::Config{
-        config.headless, config.gles, config.width, config.height, store_.ContentDirs()});
+        config.headless, config.gles, config.width, config.height, store_->ContentDirs()});
     if (platform::Window* window = presentation_->GetWindow())
         platform::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     loop_.render.push_back([this] { presentation_->Render(world_); });
-    platform::SceneBuilder::LoadScene(world_, store_, kMainScene);
+    platform::SceneBuilder::LoadScene(world_, *store_, kMainScene);
 }
 
 Game::~Game() = default;
@@ -76,9 +82,10 @@ Game::Config Game::FromOptions(const Options& options) {
     return config;
 }
 
-std::unique_ptr<Game> Game::Start(const Config& config) {
+std::unique_ptr<Game> Game::Start(const Config& config,
+                                  std::shared_ptr<platform::AssetStore> content) {
     try {
-        return std::make_unique<Game>(config);
+        return std::make_unique<Game>(config, std::move(content));
     } catch (const platform::ContentError& e) {
         platform::Log::Error(std::string("bad content: ") + e.what());
         return nullptr;

@@ -36,6 +36,9 @@ public:
 
     // Loads the main scene; throws platform::ContentError when content is bad.
     explicit Game(const Config& config);
+    // With content already read by earlier runs of this process (the level bot plays a level
+    // many times); none: read afresh from the config's contentDir.
+    Game(const Config& config, std::shared_ptr<platform::AssetStore> content);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -52,21 +55,22 @@ public:
     platform::PhysicsWorld& Physics() { return physics_; }
     platform::UIEvents& Interface() { return ui_; }
     Presentation& View() { return *presentation_; }
-    platform::AssetStore& Content() { return store_; }
+    platform::AssetStore& Content() { return *store_; }
 
     // The content directory next to the program when installed, else the source tree's.
     static std::string DefaultContentDir();
     // The configuration the command line asks for (defaults filled in, the seed from the clock).
     static Config FromOptions(const Options& options);
     // The game, or nullptr after telling standard error why the content is bad.
-    static std::unique_ptr<Game> Start(const Config& config);
+    static std::unique_ptr<Game> Start(const Config& config,
+                                       std::shared_ptr<platform::AssetStore> content = nullptr);
 
 private:
     // First, so that every other member is made and destroyed inside this run's context.
     platform::RunContext context_;
     platform::World world_;
     platform::PhysicsWorld physics_{world_};
-    platform::AssetStore store_;
+    std::shared_ptr<platform::AssetStore> store_;
     platform::FrameLoop loop_;
     platform::UIEvents ui_;
     std::function<void()> inputFeed_;

@@ -11,7 +11,9 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 
+#include "app/ForkedMap.h"
 #include "app/Game.h"
 
 using Outcome = BotPlay::Outcome;
@@ -102,6 +104,12 @@ private:
             }
             aimable.push_back({a, probe.aimedAt[earlier] - stage.start});
         }
+        // Every press time of every agent and button is a row of holds; rows play apart.
+        struct Row {
+            std::size_t grid;
+            double at;
+        };
+        std::vector<Row> rows;
         for (auto [agent, aimed] : aimable) {
             for (Button button : {Button::Slow, Button::Fast}) {
                 Solver::Grid grid;
@@ -112,47 +120,84 @@ private:
                 grid.holds = limits_.holds;
                 for (double at = aimed; at < length; at += limits_.step) {
                     grid.times.push_back(stage.start + at);
-                    std::vector<Outcome> row;
-                    std::optional<BotPlay::Result> held;  // a press that lasted to the end
-                    for (double hold : grid.holds) {
-                        if (!held) {
-                            Plan plan = With(stage.before, k, {{agent, button, at, hold}});
-                            BotPlay::Result r = Play(plan);
-                            if (!onwards && r.feasible && r.stageStarts.size() > k + 1)
-                                onwards = plan;
-                            if (r.feasible && r.heldToEnd) held = r;
-                            row.push_back(Count(grid, r, baseOutcome));
-                        } else {
-                            row.push_back(Count(grid, *held, baseOutcome));
-                        }
-                    }
-                    grid.outcomes.push_back(std::move(row));
+                    rows.push_back({stage.grids.size(), at});
                 }
-                Widest(k, stage, grid);
                 stage.grids.push_back(std::move(grid));
             }
         }
+        const std::vector<std::string> played =
+            ForkedMap::Run(rows.size(), limits_.processes, [&](std::size_t i) {
+                const Solver::Grid& grid = stage.grids[rows[i].grid];
+                return PlayRow(k, stage, {grid.agent, grid.button, rows[i].at, 0});
+            });
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            Solver::Grid& grid = stage.grids[rows[i].grid];
+            std::istringstream in(played[i]);
+            std::string cells;
+            int onwardsHold = -1, plays = 0;
+            in >> cells >> onwardsHold >> plays;
+            report_.plays += plays;
+            std::vector<Outcome> row;
+            for (char c : cells) row.push_back(Count(grid, c, baseOutcome));
+            grid.outcomes.push_back(std::move(row));
+            if (!onwards && onwardsHold >= 0)
+                onwards = With(stage.before, k,
+                               {{grid.agent, grid.button, rows[i].at,
+                                 grid.holds[static_cast<std::size_t>(onwardsHold)]}});
+        }
+        for (Solver::Grid& grid : stage.grids) Widest(k, stage, grid);
         TwoPresses(k, aimable, length, stage);
     }
 
-    Outcome Count(Solver::Grid& grid, const BotPlay::Result& r, Outcome baseOutcome) {
-        if (!r.feasible) {
+    static char Cell(const BotPlay::Result& r) {
+        if (!r.feasible) return 'X';
+        return r.outcome == Outcome::Win ? 'W' : r.outcome == Outcome::Loss ? 'L' : 'U';
+    }
+
+    // One press time with every hold: the outcome of each as a letter, the first hold whose
+    // play reached the next stage (-1: none) and the number of plays. A press still held when
+    // its play ended plays the same with any longer hold.
+    std::string PlayRow(std::size_t k, const Solver::Stage& stage, Press press) const {
+        std::string cells;
+        int onwardsHold = -1, plays = 0;
+        std::optional<char> held;
+        for (std::size_t j = 0; j < limits_.holds.size(); ++j) {
+            if (held) {
+                cells += *held;
+                continue;
+            }
+            press.hold = limits_.holds[j];
+            ++plays;
+            BotPlay::Result r = BotPlay::Play(setup_, With(stage.before, k, {press}));
+            if (onwardsHold < 0 && r.feasible && r.stageStarts.size() > k + 1)
+                onwardsHold = static_cast<int>(j);
+            if (r.feasible && r.heldToEnd) held = Cell(r);
+            cells += Cell(r);
+        }
+        return cells + " " + std::to_string(onwardsHold) + " " + std::to_string(plays);
+    }
+
+    Outcome Count(Solver::Grid& grid, char cell, Outcome baseOutcome) {
+        if (cell == 'X') {
             ++grid.undecided;
             return Outcome::Undecided;
         }
+        const Outcome outcome = cell == 'W'   ? Outcome::Win
+                                : cell == 'L' ? Outcome::Loss
+                                              : Outcome::Undecided;
         ++report_.presses;
-        if (r.outcome == Outcome::Win) {
+        if (outcome == Outcome::Win) {
             ++grid.wins;
             ++report_.wins;
-        } else if (r.outcome == Outcome::Loss) {
+        } else if (outcome == Outcome::Loss) {
             ++grid.losses;
             report_.pressCanLose = true;
         } else {
             ++grid.undecided;
         }
-        if (r.outcome != baseOutcome)
+        if (outcome != baseOutcome)
             (grid.button == Button::Slow ? report_.slowMatters : report_.fastMatters) = true;
-        return r.outcome;
+        return outcome;
     }
 
     // The widest run of press times that win with some hold, its ends found to the frame.
@@ -221,18 +266,25 @@ private:
         const double stride = static_cast<double>(pairs.size()) > budget
                                   ? static_cast<double>(pairs.size()) / budget
                                   : 1.0;
+        std::vector<Plan> plans;
         for (double x = 0; x < static_cast<double>(pairs.size()); x += stride) {
             auto [i, j] = pairs[static_cast<std::size_t>(x)];
-            Plan plan = With(stage.before, k, {singles[i], singles[j]});
-            BotPlay::Result r = Play(plan);
-            if (!r.feasible) continue;
+            plans.push_back(With(stage.before, k, {singles[i], singles[j]}));
+        }
+        const std::vector<std::string> played = ForkedMap::Run(
+            plans.size(), limits_.processes,
+            [&](std::size_t i) { return std::string(1, Cell(BotPlay::Play(setup_, plans[i]))); });
+        report_.plays += static_cast<int>(plans.size());
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            const char cell = played[i].empty() ? 'X' : played[i][0];
+            if (cell == 'X') continue;
             ++stage.twoPressTried;
-            if (r.outcome == Outcome::Win) {
+            if (cell == 'W') {
                 ++stage.twoPressWins;
-                if (!twoPressWin_) twoPressWin_ = plan;
-            } else if (r.outcome == Outcome::Loss) {
+                if (!twoPressWin_) twoPressWin_ = plans[i];
+            } else if (cell == 'L') {
                 ++stage.twoPressLosses;
-                if (!twoPressLoss_) twoPressLoss_ = plan;
+                if (!twoPressLoss_) twoPressLoss_ = plans[i];
             }
         }
     }
@@ -351,7 +403,8 @@ int Solver::Report::twoPressWins() const {
     return n;
 }
 
-Solver::Report Solver::Solve(const BotPlay::Setup& setup, const Limits& limits) {
+Solver::Report Solver::Solve(BotPlay::Setup setup, const Limits& limits) {
+    if (!setup.content) setup.content = std::make_shared<platform::AssetStore>(setup.contentDir);
     Report report;
     report.level = setup.level;
     const auto began = std::chrono::steady_clock::now();

@@ -23,6 +23,8 @@ public:
         int twoPressPlays = 400;
         double twoPressStep = 0.5;
         std::vector<double> twoPressHolds{0.5, 1.5, std::numeric_limits<double>::infinity()};
+        // Processes that play at once (plays in one process run one after the other).
+        int processes = 2;
     };
 
     // Outcomes of one agent and button: rows of press times, columns of holds.
@@ -68,7 +70,8 @@ public:
         double seconds = 0;  // wall-clock time of the search
     };
 
-    static Report Solve(const BotPlay::Setup& setup, const Limits& limits);
+    // The plays share one load of the content (the setup's, else their own).
+    static Report Solve(BotPlay::Setup setup, const Limits& limits);
     static void Print(const Report& report, const BotPlay::Setup& setup, std::ostream& out);
     // The outcome that a grid's cell stands for when that press was played.
     static BotPlay::Outcome OutcomeAt(const Grid& grid, double at, double hold);

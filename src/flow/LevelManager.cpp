@@ -57,3 +57,9 @@ void LevelManager::InitLevel(int level) {
                              "' has no LevelSetup on its root");
     platform::Trace::Emit("level", {{"level", level}, {"template", chosen->Name()}});
 }
+
+std::vector<std::string> LevelManager::TemplateNames() const {
+    std::vector<std::string> names;
+    for (const auto& t : levelSetupTemplates) names.push_back(t.name);
+    return names;
+}

@@ -1,6 +1,7 @@
 // Chooses the template of a level number (the list cycles), destroys what is under the world
 // node and makes a fresh instance of that template there.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "flow/LevelSetup.h"
@@ -22,6 +23,8 @@ public:
     // The current level's set-up; nullptr before the first level or when it has none.
     LevelSetup* GetLevelSetup() const { return levelSetup.Get(); }
     platform::SceneObject* WorldspaceTransf() const { return worldspaceTransf.Get(); }
+    // The templates' names in level order ("levels/oldman"); level n plays the (n-1)th, cycling.
+    std::vector<std::string> TemplateNames() const;
 
 private:
     // The template for a level number; nullptr when the list is empty. Any level number picks

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -52,6 +53,36 @@ protected:
         auto end = Find(ReadTrace(trace), "endgame");
         if (end.is_null()) return BotPlay::Outcome::Undecided;
         return end["victory"] == true ? BotPlay::Outcome::Win : BotPlay::Outcome::Loss;
+    }
+    // The presses of a speed button in a script: button, press time and hold (infinite when
+    // it is never let go).
+    struct ScriptPress {
+        BotPlay::Button button;
+        double at, hold;
+    };
+    static std::vector<ScriptPress> ButtonPresses(const std::string& text) {
+        std::vector<ScriptPress> presses;
+        bool open = false;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line.substr(0, line.find('#')));
+            double t = 0;
+            std::string verb, what;
+            if (!(words >> t >> verb)) continue;
+            words >> what;
+            if (verb == "down" && (what == "@SlowDownButton" || what == "@SpeedUpButton")) {
+                presses.push_back(
+                    {what == "@SlowDownButton" ? BotPlay::Button::Slow : BotPlay::Button::Fast, t,
+                     kInf});
+                open = true;
+            } else if (verb == "up" && open) {
+                presses.back().hold = t - presses.back().at;
+                open = false;
+            } else if (verb == "down" || verb == "tap") {
+                open = false;
+            }
+        }
+        return presses;
     }
     static std::string Solution(const std::string& name) {
         std::ifstream in(std::string(SPEEDGAME_CONTENT_DIR) + "/solutions/" + name);
@@ -128,6 +159,60 @@ TEST_F(LevelBot, TheOldManWindowsAgreeWithSeparateRunsOfTheProgram) {
                     << BotPlay::ButtonName(grid.button) << " at " << at << " held " << hold << "\n"
                     << script.str();
             }
+        }
+    }
+}
+
+// The bound of the search in CI: press times every quarter second, four holds, one press a
+// stage. A level is fair when doing nothing loses, a wrong press can lose and some press wins
+// over half a second of press times.
+TEST_F(LevelBot, EveryLevelOfTheMainSceneIsWinnableLosableAndFairAndItsSolutionsAgree) {
+    BotPlay::Setup setup = Setup(1);
+    setup.seconds = 60;
+    setup.content = std::make_shared<platform::AssetStore>(setup.contentDir);
+    const std::vector<std::string> templates = BotPlay::LevelTemplates(setup);
+    ASSERT_FALSE(templates.empty());
+    for (std::size_t n = 0; n < templates.size(); ++n) {
+        setup.level = static_cast<int>(n) + 1;
+        const std::string name = std::filesystem::path(templates[n]).filename().string();
+        SCOPED_TRACE("level " + std::to_string(setup.level) + " (" + templates[n] + ")");
+        Solver::Report report = Solver::Solve(setup, Coarse());
+        std::ostringstream printed;
+        Solver::Print(report, setup, printed);
+        EXPECT_TRUE(report.Winnable()) << printed.str();
+        EXPECT_TRUE(report.nothingLoses) << printed.str();
+        EXPECT_TRUE(report.pressCanLose) << printed.str();
+        EXPECT_GE(report.widest, 0.5) << printed.str();
+
+        // Each committed solution of the level plays as its name says, and the bot's search
+        // found the same outcome for its press.
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::string(SPEEDGAME_CONTENT_DIR) + "/solutions")) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind(name + ".", 0) != 0) continue;
+            SCOPED_TRACE(file);
+            const bool win = file.find(".win.") != std::string::npos;
+            const BotPlay::Outcome expected = win ? BotPlay::Outcome::Win : BotPlay::Outcome::Loss;
+            const std::string text = Solution(file);
+            BotPlay::Result played = BotPlay::Play(setup, Parse(text));
+            EXPECT_EQ(played.outcome, expected);
+            const std::vector<ScriptPress> presses = ButtonPresses(text);
+            if (presses.empty()) {
+                EXPECT_EQ(report.nothing, expected);
+                continue;
+            }
+            if (presses.size() != 1 || played.changed.size() != 1) continue;
+            const Solver::Grid* grid = nullptr;
+            for (const Solver::Stage& stage : report.stages)
+                if (presses[0].at >= stage.start && presses[0].at <= stage.end)
+                    for (const Solver::Grid& g : stage.grids)
+                        if (report.agents[static_cast<std::size_t>(g.agent)] == played.changed[0] &&
+                            g.button == presses[0].button)
+                            grid = &g;
+            ASSERT_NE(grid, nullptr) << "the bot never pressed " << played.changed[0] << "\n"
+                                     << printed.str();
+            EXPECT_EQ(Solver::OutcomeAt(*grid, presses[0].at, presses[0].hold), expected)
+                << printed.str();
         }
     }
 }
