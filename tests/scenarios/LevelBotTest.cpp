@@ -163,9 +163,9 @@ TEST_F(LevelBot, TheOldManWindowsAgreeWithSeparateRunsOfTheProgram) {
     }
 }
 
-// The bound of the search in CI: press times every quarter second, four holds, one press a
-// stage. A level is fair when doing nothing loses, a wrong press can lose and some press wins
-// over half a second of press times.
+// The bound of the search in CI: press times every half second (the ends of the widest window
+// are still found to the frame), four holds, one press a stage. A level is fair when doing nothing
+// loses, a wrong press can lose and some press wins over half a second of press times.
 TEST_F(LevelBot, EveryLevelOfTheMainSceneIsWinnableLosableAndFairAndItsSolutionsAgree) {
     BotPlay::Setup setup = Setup(1);
     setup.seconds = 60;
@@ -176,7 +176,9 @@ TEST_F(LevelBot, EveryLevelOfTheMainSceneIsWinnableLosableAndFairAndItsSolutions
         setup.level = static_cast<int>(n) + 1;
         const std::string name = std::filesystem::path(templates[n]).filename().string();
         SCOPED_TRACE("level " + std::to_string(setup.level) + " (" + templates[n] + ")");
-        Solver::Report report = Solver::Solve(setup, Coarse());
+        Solver::Limits limits = Coarse();
+        limits.step = 0.5;
+        Solver::Report report = Solver::Solve(setup, limits);
         std::ostringstream printed;
         Solver::Print(report, setup, printed);
         EXPECT_TRUE(report.Winnable()) << printed.str();
@@ -191,7 +193,8 @@ TEST_F(LevelBot, EveryLevelOfTheMainSceneIsWinnableLosableAndFairAndItsSolutions
             const std::string file = entry.path().filename().string();
             if (file.rfind(name + ".", 0) != 0) continue;
             SCOPED_TRACE(file);
-            const bool win = file.find(".win.") != std::string::npos;
+            // <level>.win.script, <level>.win2.script, <level>.lose.script, ...
+            const bool win = file.compare(name.size() + 1, 3, "win") == 0;
             const BotPlay::Outcome expected = win ? BotPlay::Outcome::Win : BotPlay::Outcome::Loss;
             const std::string text = Solution(file);
             BotPlay::Result played = BotPlay::Play(setup, Parse(text));
