@@ -1,5 +1,6 @@
 #include "levels/Levels.h"
 
+#include "levels/fire/FireTypes.h"
 #include "levels/oldman/OldManTypes.h"
 #include "levels/range/RangeTypes.h"
 #include "levels/running/RunningTypes.h"
@@ -8,6 +9,7 @@
 // template list (content/main.scene.json), not this.
 void RegisterLevelTypes(platform::ComponentRegistry& registry) {
     LevelSetupOldMan::RegisterTypes(registry);
+    LevelSetupFire::RegisterTypes(registry);
     AimingRange::RegisterTypes(registry);
     LevelSetupRunning::RegisterTypes(registry);
 }

@@ -10,6 +10,7 @@ namespace platform {
 void ParticleSystem::Bind(FieldBinder& b) {
     b.Field("playOnAwake", playOnAwake);
     b.Field("loop", loop);
+    b.Field("prewarm", prewarm);
     b.Field("duration", duration);
     b.Field("rateOverTime", rateOverTime);
     b.Field("burstCount", burstCount);
@@ -37,6 +38,12 @@ void ParticleSystem::Play() {
     elapsed_ = 0;
     emitDebt_ = 0;
     Emit(burstCount);
+    if (!prewarm || !loop) return;
+    // One cycle in steps of a typical frame, so the effect looks as it does later on. Nothing
+    // emitted longer ago than the longest life is still alive, so that much is enough.
+    constexpr float kStep = 1.0f / 30;
+    const float span = std::min(duration, startLifetime * 1.2f);
+    for (int i = 0; i < static_cast<int>(std::min(span, 60.0f) / kStep); ++i) Simulate(kStep);
 }
 
 void ParticleSystem::Stop() {

@@ -3,7 +3,8 @@
 // blends its size and colour from start to end over its life. Particles live in world space,
 // so a moving emitter leaves a trail. Play starts emitting afresh; Stop ends emission and lets
 // live particles fade; IsPlaying is true from Play until emission has ended (duration passed,
-// unless looping, or Stop) and, after a natural end, the last particle has died.
+// unless looping, or Stop) and, after a natural end, the last particle has died. A prewarmed
+// looping effect starts as if it had already played one cycle (a fire already burning).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,7 @@ public:
 
     bool playOnAwake = false;
     bool loop = false;
+    bool prewarm = false;  // looping effects only
     float duration = 1;
     float rateOverTime = 10;  // particles a second while emitting
     int burstCount = 0;       // particles emitted at once when playing starts

@@ -1,0 +1,12 @@
+// The fire level's component types under the names its template uses.
+#pragma once
+
+namespace platform {
+class ComponentRegistry;
+}
+
+namespace LevelSetupFire {
+
+void RegisterTypes(platform::ComponentRegistry& registry);
+
+}  // namespace LevelSetupFire

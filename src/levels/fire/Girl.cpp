@@ -1,0 +1,70 @@
+#include "levels/fire/Girl.h"
+
+#include "flow/LevelSetup.h"
+#include "fx/SoundManager.h"
+#include "levels/fire/FireFighter.h"
+#include "levels/fire/FireFighterTeam.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/FieldBinder.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+
+namespace LevelSetupFire {
+
+void Girl::Bind(platform::FieldBinder& b) {
+    SpeedAgent::Bind(b);
+    b.Field("ragdollScript", ragdollScript);
+    b.Field("fallSpeed", fallSpeed);
+    b.Field("posYEnd", posYEnd);
+    b.Field("fireFightTeam", fireFightTeam);
+}
+
+void Girl::Validate(const platform::ContentCheck& check) const {
+    // At zero or less she would hang in the air, or rise, and the level would never end.
+    check.Positive("fallSpeed", fallSpeed);
+    check.Finite("posYEnd", posYEnd);
+}
+
+void Girl::StartFalling() { StartRoutine(IFall()); }
+
+platform::Routine Girl::IFall() {
+    transf = &Owner();
+    for (;;) {
+        platform::Transform& node = transf->GetTransform();
+        node.SetPosition(node.Position() +
+                         platform::Vec3{0, -1, 0} *
+                             (fallSpeed * Speed() * GetWorld().GetTime().deltaTime));
+        co_await platform::NextFrame();
+    }
+}
+
+void Girl::OnTriggerEnter(platform::Collider& other) {
+    if (levelEnded) return;
+    platform::SceneObject& hit = other.Owner();
+    if (hit.CompareTag("Ground")) {
+        EndLevel(false);
+    } else if (hit.CompareTag("FireFighter")) {
+        if (auto* fireFighter = hit.GetComponent<FireFighter>()) fireFighter->GetHit();
+        EndLevel(false);
+    } else if (hit.CompareTag("Matress")) {
+        EndLevel(true);
+    }
+}
+
+void Girl::EndLevel(bool victory) {
+    levelEnded = true;
+    StopAllRoutines();
+    if (LevelSetup* level = LevelSetup::Instance()) level->EndLevel(victory);
+    if (victory) return;
+    SoundManager::PlayGirlDeadSound();
+    if (RagdollHumanoid* ragdoll = ragdollScript.Get()) ragdoll->SwitchToRagdoll();
+}
+
+void Girl::Celebrate() {
+    platform::Vec3 team = GetTransform().Position();
+    if (FireFighterTeam* t = fireFightTeam.Get()) team = t->GetTransform().Position();
+    GetTransform().SetPosition({team.x, posYEnd, team.z});
+    if (platform::Animator* a = anim.Get()) a->Play("Celebrate");
+}
+
+}  // namespace LevelSetupFire

@@ -1,0 +1,341 @@
+// The fire level in process: the firefighters' run, the girl's fall at her speed factor, what
+// each contact decides and how the level ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "aiming/Player.h"
+#include "app/Game.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "levels/fire/FireFighter.h"
+#include "levels/fire/FireFighterTeam.h"
+#include "levels/fire/Girl.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ArmRig.h"
+#include "platform/content/ContentError.h"
+#include "platform/input/Input.h"
+#include "platform/io/Trace.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/CaseName.h"
+#include "support/ContentFixture.h"
+#include "support/LevelList.h"
+#include "support/TempDir.h"
+#include "support/Trace.h"
+
+using namespace platform;
+using LevelSetupFire::FireFighter;
+using LevelSetupFire::FireFighterTeam;
+using LevelSetupFire::Girl;
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+constexpr float kPi = 3.14159265f;
+// The level content's run, fall and end view.
+constexpr float kRadius = 3.2f, kPeriod = 5, kFallSpeed = 1.8f, kRotX = -6;
+const char* const kHead = "/Character/Figure/Hips/Spine/Chest/Neck/Head/";
+
+float AngleDiff(float a, float b) { return std::remainder(a - b, 360.0f); }
+
+class FireLevel : public ::testing::Test {
+protected:
+    TempDir dir;
+    Game game{
+        {SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, LevelNumberOf("fire"), 5}};
+    std::ostringstream trace;
+    std::int64_t frames = 0;
+
+    FireLevel() { Trace::Attach(&trace); }
+    ~FireLevel() override { Trace::Attach(nullptr); }
+
+    void Frame() {
+        Trace::SetClock(frames * double(kFrame), frames);
+        game.RunFrame(kFrame);
+        ++frames;
+    }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Frame();
+    }
+    TraceLines Traced() const {
+        TraceLines lines;
+        std::istringstream in(trace.str());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    GamePhase Phase() { return GameManager::Instance()->GetGamePhase(); }
+    SceneObject& Level() { return LevelManager::Instance()->GetLevelSetup()->Owner(); }
+    SceneObject& Obj(const std::string& path) { return Level().GetTransform().Find(path)->Owner(); }
+    Girl& TheGirl() { return *Obj("Girl").GetComponent<Girl>(); }
+    FireFighterTeam& Team() { return *Obj("FireFighterTeam").GetComponent<FireFighterTeam>(); }
+    FireFighter& Unit(int i) {
+        return *Obj("FireFighterTeam/FireFighter" + std::to_string(i)).GetComponent<FireFighter>();
+    }
+    const std::string& State(const std::string& path) {
+        return Obj(path + "/Character/Figure").GetComponent<Animator>()->CurrentState();
+    }
+    std::string UnitPath(int i) { return "FireFighterTeam/FireFighter" + std::to_string(i); }
+    Vec3 TeamPos() { return Obj("FireFighterTeam").GetTransform().Position(); }
+    Vec3 GirlPos() { return Obj("Girl").GetTransform().Position(); }
+    void Tap() {
+        game.SetInputFeed([] { Input::PressPointer({360, 640}); });
+        Frame();
+        game.SetInputFeed([] { Input::ReleasePointer(); });
+        Frame();
+        game.SetInputFeed(nullptr);
+    }
+    // Stops the run with the team's centre at x, and puts the girl just above the mattress's
+    // height over the centre of the run, falling.
+    void DropOver(float teamX, float height = 2.2f) {
+        Tap();
+        Team().StopAllRoutines();
+        Vec3 team = TeamPos();
+        Obj("FireFighterTeam").GetTransform().SetPosition({teamX, team.y, team.z});
+        Vec3 g = GirlPos();
+        Obj("Girl").GetTransform().SetPosition({Team().CenterX(), height, g.z});
+    }
+    void UntilDecided() {
+        for (int i = 0; i < 600 && Phase() == GamePhase::SpeedManipulation; ++i) Frame();
+        ASSERT_EQ(Phase(), GamePhase::Simulation);
+    }
+    int Plays(const std::string& sourcePrefix) {
+        int n = 0;
+        for (const auto& e : Events(Traced(), "sound"))
+            if (e["op"] == "play" && e["name"].get<std::string>().rfind(sourcePrefix, 0) == 0) ++n;
+        return n;
+    }
+    bool Active(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
+};
+}  // namespace
+
+TEST_F(FireLevel, TheTeamRunsFromTheCentreBeforeTheTapWithUnit0Forwards) {
+    EXPECT_EQ(Phase(), GamePhase::TapToStart);
+    EXPECT_NEAR(TeamPos().x, Team().CenterX(), 1e-4f);
+    EXPECT_EQ(State(UnitPath(0)), "RunForward");
+    EXPECT_EQ(State(UnitPath(1)), "RunBackward");
+    // A quarter period: at the far right, then turning back.
+    Seconds(kPeriod / 4 - 0.1);
+    EXPECT_NEAR(TeamPos().x, Team().CenterX() + kRadius, 0.05f);
+    EXPECT_EQ(State(UnitPath(0)), "RunForward");
+    Seconds(0.2);
+    EXPECT_EQ(State(UnitPath(0)), "RunBackward") << "moving towards -X";
+    EXPECT_EQ(State(UnitPath(1)), "RunForward");
+    Seconds(kPeriod / 2);
+    EXPECT_EQ(State(UnitPath(0)), "RunForward") << "past three quarters: towards +X again";
+}
+
+TEST_F(FireLevel, TheRunKeepsItsPeriodWhateverTheGirlsSpeed) {
+    Tap();
+    TheGirl().SetSpeed(0.3f);
+    const double t = (frames - 1) * double(kFrame);  // the run's time, one frame behind
+    Seconds(2);
+    const double now = t + 2;
+    EXPECT_NEAR(TeamPos().x,
+                Team().CenterX() + kRadius * std::sin(2 * kPi * std::fmod(now, kPeriod) / kPeriod),
+                0.05f);
+}
+
+TEST_F(FireLevel, TheTapStartsTheFallAndTheAimingAtOnce) {
+    const Vec3 start = GirlPos();
+    Seconds(1);
+    EXPECT_EQ(GirlPos().y, start.y) << "she waits at the window until the tap";
+    Tap();
+    EXPECT_EQ(Phase(), GamePhase::SpeedManipulation);
+    EXPECT_EQ(TheGirl().Speed(), 1);
+    const float y = GirlPos().y;
+    Seconds(1);
+    EXPECT_NEAR(y - GirlPos().y, kFallSpeed, 0.05f);
+    EXPECT_EQ(GirlPos().x, start.x);
+    EXPECT_EQ(GirlPos().z, start.z);
+}
+
+TEST_F(FireLevel, HerSpeedFactorScalesTheFall) {
+    Tap();
+    for (float factor : {0.3f, 2.5f}) {
+        SCOPED_TRACE(factor);
+        TheGirl().SetSpeed(factor);
+        const float y = GirlPos().y;
+        Seconds(0.5);
+        EXPECT_NEAR(y - GirlPos().y, kFallSpeed * factor * 0.5f, 0.02f);
+    }
+}
+
+TEST_F(FireLevel, OnTheMattressEveryoneCheersAndSheStandsAtTheCentre) {
+    DropOver(Team().CenterX() + 0.4f);
+    UntilDecided();
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        const std::string unit = UnitPath(i);
+        EXPECT_EQ(State(unit), "Celebrate");
+        EXPECT_NEAR(AngleDiff(Obj(unit).GetTransform().LocalEulerAngles().y, 180), 0, 0.01f);
+        EXPECT_FALSE(Active(unit + kHead + "FaceScared"));
+        EXPECT_TRUE(Active(unit + kHead + "FaceHappy"));
+        EXPECT_FALSE(Active(unit + kHead + "FaceCry"));
+        EXPECT_EQ(Obj(unit + "/Character/Figure").GetComponent<ArmRig>()->weight, 0)
+            << "the arms let go of the mattress";
+        EXPECT_FALSE(Unit(i).Dead());
+    }
+    EXPECT_FALSE(Active("FireFighterTeam/Matress"));
+    EXPECT_NEAR(TeamPos().x, Team().CenterX(), 1e-4f) << "the team is back at its centre";
+    EXPECT_EQ(GirlPos(), (Vec3{TeamPos().x, 0, TeamPos().z})) << "her posYEnd is 0";
+    EXPECT_EQ(State("Girl"), "Celebrate");
+    EXPECT_TRUE(Active("Girl/Character/Figure")) << "no ragdoll on a victory";
+    EXPECT_EQ(Plays("FemaleDead"), 0);
+}
+
+TEST_F(FireLevel, OnAFireFighterHeFallsAndTheOtherCries) {
+    // Her box over FireFighter1's.
+    DropOver(Team().CenterX() - 1.7f);
+    UntilDecided();
+    const std::string hit = UnitPath(1), other = UnitPath(0);
+    EXPECT_TRUE(Unit(1).Dead());
+    EXPECT_TRUE(Active(hit + "/Character/Ragdoll"));
+    EXPECT_FALSE(Active(hit + "/Character/Figure"));
+    EXPECT_TRUE(Active(hit + "/Character/Ragdoll/Hips/Spine/Chest/Neck/Head/FaceScared"))
+        << "he keeps his scared face";
+    EXPECT_TRUE(Obj(hit + kHead + "FaceScared").ActiveSelf()) << "and does not mourn";
+    EXPECT_FALSE(Obj(hit + kHead + "FaceCry").ActiveSelf());
+    EXPECT_NE(State(hit), "Cry");
+    Frame();  // his own body and box go at the end of the frame
+    EXPECT_EQ(Obj(hit).GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(Obj(hit).GetComponent<BoxCollider>(), nullptr);
+    EXPECT_EQ(Plays("MaleDead"), 1);
+    EXPECT_EQ(Plays("Hit"), 1);
+
+    EXPECT_FALSE(Unit(0).Dead());
+    EXPECT_EQ(State(other), "Cry");
+    EXPECT_NEAR(AngleDiff(Obj(other).GetTransform().LocalEulerAngles().y, 180), 0, 0.01f);
+    EXPECT_FALSE(Active(other + kHead + "FaceScared"));
+    EXPECT_TRUE(Active(other + kHead + "FaceCry"));
+    EXPECT_EQ(Obj(other + "/Character/Figure").GetComponent<ArmRig>()->weight, 1)
+        << "crying does not let go of the arm pose";
+
+    EXPECT_FALSE(Active("FireFighterTeam/Matress"));
+    EXPECT_TRUE(Active("Girl/Character/Ragdoll"));
+    EXPECT_EQ(Plays("FemaleDead"), 1);
+}
+
+TEST_F(FireLevel, OnTheGroundBothCryAndStayWhereTheyAre) {
+    DropOver(Team().CenterX() + kRadius);
+    const Vec3 team = TeamPos();
+    UntilDecided();
+    for (int i : {0, 1}) {
+        EXPECT_EQ(State(UnitPath(i)), "Cry");
+        EXPECT_FALSE(Unit(i).Dead());
+    }
+    EXPECT_TRUE(Active("Girl/Character/Ragdoll"));
+    EXPECT_EQ(Plays("FemaleDead"), 1);
+    EXPECT_EQ(Plays("MaleDead"), 0);
+    Seconds(0.5);
+    EXPECT_EQ(TeamPos(), team) << "the run stopped where it was";
+}
+
+TEST_F(FireLevel, AColliderOfAnyOtherTagChangesNothing) {
+    DropOver(Team().CenterX() + kRadius, 3.5f);
+    SceneObject& thing = game.GetWorld().CreateObject("Sign", &Level());
+    thing.SetTag("Untagged");
+    thing.GetTransform().SetPosition(GirlPos() + Vec3{0, -0.5f, 0});
+    thing.AddComponent<BoxCollider>();
+    Seconds(0.8);
+    EXPECT_LT(GirlPos().y, thing.GetTransform().Position().y) << "she has fallen through it";
+    EXPECT_EQ(Phase(), GamePhase::SpeedManipulation);
+    EXPECT_FALSE(TheGirl().LevelEnded());
+}
+
+TEST_F(FireLevel, ContactsAfterTheFirstDecidingOneChangeNothing) {
+    DropOver(Team().CenterX() + kRadius);
+    UntilDecided();
+    // Run a firefighter into her ragdoll where she lies.
+    Vec3 g = Obj("Girl/Character/Ragdoll/Hips").GetTransform().Position();
+    Obj(UnitPath(1)).GetTransform().SetPosition({g.x, 0, g.z});
+    Seconds(0.3);
+    EXPECT_FALSE(Unit(1).Dead());
+    EXPECT_EQ(Plays("MaleDead"), 0);
+    for (int i = 0; i < 120; ++i) Frame();
+    auto ends = Events(Traced(), "endgame");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["victory"], false);
+    EXPECT_EQ(ends[0]["delay"], 1.0);
+}
+
+TEST_F(FireLevel, TheEndTurnsTheViewToItsPitchWithYawZero) {
+    DropOver(Team().CenterX());
+    UntilDecided();
+    Seconds(1.5);
+    const Vec3 view = Player::Instance()->GetTransform().EulerAngles();
+    EXPECT_NEAR(AngleDiff(view.x, kRotX), 0, 1.0f);
+    EXPECT_NEAR(AngleDiff(view.y, 0), 0, 1.0f);
+}
+
+namespace {
+struct BadValue {
+    const char* what;
+    const char* component;
+    const char* fields;
+    const char* field;
+};
+class FireContentCheck : public ::testing::TestWithParam<BadValue>, protected ContentFixture {};
+}  // namespace
+
+TEST_P(FireContentCheck, IsRefusedAtLoadNamingTheField) {
+    const BadValue& c = GetParam();
+    try {
+        Build(std::string(R"({ "name": "Street", "children": [ { "name": "Thing", "components": [
+              { "type": ")") +
+              c.component + "\", " + c.fields + " } ] } ] }");
+        FAIL() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.ObjectPath(), "Street/Thing") << e.what();
+        EXPECT_EQ(e.Field(), std::string(c.component) + "." + c.field) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FireContentCheck,
+    ::testing::Values(BadValue{"zero period", "FireFighterTeam", R"("T": 0)", "T"},
+                      BadValue{"negative period", "FireFighterTeam", R"("T": -5)", "T"},
+                      BadValue{"negative radius", "FireFighterTeam", R"("radius": -1)", "radius"},
+                      BadValue{"no fall", "Girl", R"("fallSpeed": 0)", "fallSpeed"},
+                      BadValue{"rising", "Girl", R"("fallSpeed": -1.8)", "fallSpeed"}),
+    CaseName());
+
+namespace {
+struct Step {
+    const char* what;
+    float dt;
+    const char* unit0;  // after the first frame's step: t = dt, wrapped once if past T
+};
+class FireTeamStep : public ::testing::TestWithParam<Step>, protected ContentFixture {};
+}  // namespace
+
+TEST_P(FireTeamStep, AStepPastThePeriodWrapsByOnePeriod) {
+    // T = 0.5: a = t / T decides the direction; t past T loses T once, keeping the rest.
+    SceneObject& team = Build(R"({ "name": "Team", "position": [2, 0, 0],
+        "components": [ { "type": "FireFighterTeam", "radius": 1, "T": 0.5,
+            "unit0": { "ref": "A", "component": "FireFighter" },
+            "unit1": { "ref": "B", "component": "FireFighter" } } ],
+        "children": [
+          { "name": "A", "components": [ { "type": "FireFighter", "anim": { "ref": ".", "component": "Animator" } },
+              { "type": "Animator", "states": ["RunForward", "RunBackward"] } ] },
+          { "name": "B", "components": [ { "type": "FireFighter", "anim": { "ref": ".", "component": "Animator" } },
+              { "type": "Animator", "states": ["RunForward", "RunBackward"] } ] } ] })");
+    Animator& a = *team.GetTransform().Find("A")->Owner().GetComponent<Animator>();
+    Animator& b = *team.GetTransform().Find("B")->Owner().GetComponent<Animator>();
+    EXPECT_EQ(a.CurrentState(), "RunForward");
+    EXPECT_EQ(b.CurrentState(), "RunBackward");
+    w.Step(2, GetParam().dt);  // the first frame's step, then the routine's next write
+    EXPECT_EQ(a.CurrentState(), GetParam().unit0);
+    EXPECT_EQ(b.CurrentState(),
+              a.CurrentState() == std::string("RunForward") ? "RunBackward" : "RunForward");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FireTeamStep,
+    // 0.375: a = 0.75, which counts as towards -X. 0.8: t = 0.3, a = 0.6, towards -X.
+    // 1.3: t = 0.8, still past T but wrapped once only, a = 1.6, towards +X.
+    ::testing::Values(Step{"three quarters", 0.375f, "RunBackward"},
+                      Step{"past the period", 0.8f, "RunBackward"},
+                      Step{"past two periods", 1.3f, "RunForward"}),
+    CaseName());

@@ -1,0 +1,120 @@
+// The fire level played through the program with its solution scripts: each of the three
+// endings, its delay, its popup, and the save that only a victory makes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/CaseName.h"
+#include "support/LevelList.h"
+#include "support/TempDir.h"
+#include "support/Trace.h"
+#include "support/WholeRun.h"
+
+namespace {
+constexpr double kFrame = 1.0 / 60;
+double T(const nlohmann::json& event) { return event["t"].get<double>(); }
+
+int FireLevel() { return LevelNumberOf("fire"); }
+
+TraceLines PlayFire(const TempDir& dir, const std::string& script, double seconds) {
+    WholeRun::Result run = WholeRun{.script = WholeRun::Solution(script),
+                                    .seconds = seconds,
+                                    .seed = 11,
+                                    .options = "--level " + std::to_string(FireLevel())}
+                               .Play(dir);
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.trace;
+}
+
+// The sounds that start in one frame, by source name.
+std::vector<std::string> PlayedAt(const TraceLines& trace, const nlohmann::json& frame) {
+    std::vector<std::string> names;
+    for (const auto& e : Events(trace, "sound"))
+        if (e["frame"] == frame && e["op"] == "play") names.push_back(e["name"]);
+    return names;
+}
+bool Has(const std::vector<std::string>& names, const std::string& prefix) {
+    for (const auto& n : names)
+        if (n.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+struct Ending {
+    const char* what;
+    const char* script;
+    bool victory;
+    bool fireFighterHit;
+};
+class FireEnding : public ::testing::TestWithParam<Ending> {
+protected:
+    TempDir dir;
+};
+}  // namespace
+
+TEST_P(FireEnding, EndsOnceAndOpensItsPanelASecondLater) {
+    const Ending& c = GetParam();
+    const TraceLines trace = PlayFire(dir, c.script, 12);
+    const auto ends = Events(trace, "endgame");
+    ASSERT_EQ(ends.size(), 1u);
+    const auto& end = ends[0];
+    EXPECT_EQ(end["victory"], c.victory);
+    EXPECT_EQ(end["delay"], 1.0);
+    EXPECT_FALSE(
+        Find(trace, "phase", {{"frame", end["frame"]}, {"from", "SpeedManipulation"}}).is_null())
+        << "the aiming ends as the level is decided";
+
+    const auto sounds = PlayedAt(trace, end["frame"]);
+    EXPECT_EQ(Has(sounds, "Victory"), c.victory);
+    EXPECT_EQ(Has(sounds, "FemaleDead"), !c.victory) << "she cries out on every loss";
+    EXPECT_EQ(Has(sounds, "MaleDead"), c.fireFighterHit);
+    EXPECT_EQ(Has(sounds, "Hit"), c.fireFighterHit);
+
+    const auto open =
+        Find(trace, "popup", {{"name", c.victory ? "PopupVictory" : "PopupLoss"}, {"op", "open"}});
+    ASSERT_FALSE(open.is_null());
+    EXPECT_NEAR(T(open) - T(end), 1.0, kFrame + 1e-6);
+    EXPECT_FALSE(Find(trace, "phase", {{"frame", open["frame"]}, {"to", "EndGame"}}).is_null());
+
+    // The record is written at once only on a victory, with the next level; the run's own
+    // save at its end keeps whatever the record holds.
+    const auto atOnce = Find(trace, "save", {{"frame", open["frame"]}});
+    EXPECT_EQ(atOnce.is_null(), !c.victory);
+    if (c.victory) EXPECT_EQ(atOnce["level"], FireLevel() + 1);
+    for (const auto& save : Events(trace, "save"))
+        EXPECT_EQ(save["level"], c.victory ? FireLevel() + 1 : FireLevel()) << save.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, FireEnding,
+    ::testing::Values(Ending{"on the mattress", "fire.win.script", true, false},
+                      Ending{"on the ground", "fire.lose.script", false, false},
+                      Ending{"on a firefighter", "fire.firefighter.script", false, true}),
+    CaseName());
+
+TEST(FireScenario, TheWinningChangeIsASlowedFallAndContinueStartsTheNextLevel) {
+    TempDir dir;
+    const TraceLines trace = PlayFire(dir, "fire.win.script", 12);
+    bool slowed = false;
+    for (const auto& e : Events(trace, "speed"))
+        slowed =
+            slowed || (e["agent"] == "Girl" && std::abs(e["speed"].get<double>() - 0.3) < 1e-6);
+    EXPECT_TRUE(slowed) << "the slow-down button was held on her";
+    const auto end = Find(trace, "endgame");
+    ASSERT_FALSE(end.is_null());
+    const auto back = Events(trace, "speed");
+    EXPECT_EQ(back.back()["agent"], "Girl");
+    EXPECT_EQ(back.back()["speed"], 1.0) << "let go before she lands";
+    EXPECT_LT(T(back.back()), T(end));
+    EXPECT_FALSE(Find(trace, "level", {{"level", FireLevel() + 1}}).is_null())
+        << "Continue starts the next level";
+}
+
+TEST(FireScenario, TheAimingStartsInTheFrameOfTheTap) {
+    TempDir dir;
+    const TraceLines trace = PlayFire(dir, "fire.lose.script", 9);
+    const auto phases = Events(trace, "phase");
+    ASSERT_GE(phases.size(), 2u);
+    EXPECT_EQ(phases[0]["to"], "Simulation");
+    EXPECT_EQ(phases[1]["to"], "SpeedManipulation");
+    EXPECT_EQ(phases[1]["frame"], phases[0]["frame"]) << "the aiming starts with the tap";
+}
