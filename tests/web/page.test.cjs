@@ -185,6 +185,16 @@ test('without WebGL 2 the page says so', async () => {
   }
 });
 
+test('a game that cannot start shows why on the page', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(baseUrl + '/?level=0');
+  const message = page.locator('#message');
+  await message.waitFor({ state: 'visible' });
+  assert(/--level must be 1 or more/.test(await message.innerText()), await message.innerText());
+  await context.close();
+});
+
 test('figures: first frame over 5 cold loads, frames a second at 390x844', async () => {
   const firsts = [];
   for (let i = 0; i < 5; ++i) {
