@@ -2,8 +2,6 @@
 // endings, its delay, its popup, and the save that only a victory makes.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "support/CaseName.h"
 #include "support/LevelList.h"
 #include "support/TempDir.h"
@@ -91,20 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"on a firefighter", "fire.firefighter.script", false, true}),
     CaseName());
 
-TEST(FireScenario, TheWinningChangeIsASlowedFallAndContinueStartsTheNextLevel) {
+TEST(FireScenario, TheWinningChangeIsAFasterFallAndContinueStartsTheNextLevel) {
     TempDir dir;
     const TraceLines trace = PlayFire(dir, "fire.win.script", 12);
-    bool slowed = false;
-    for (const auto& e : Events(trace, "speed"))
-        slowed =
-            slowed || (e["agent"] == "Girl" && std::abs(e["speed"].get<double>() - 0.3) < 1e-6);
-    EXPECT_TRUE(slowed) << "the slow-down button was held on her";
+    const auto fast = Find(trace, "speed", {{"agent", "Girl"}, {"speed", 2.5}});
+    ASSERT_FALSE(fast.is_null()) << "the speed-up button was held on her";
     const auto end = Find(trace, "endgame");
     ASSERT_FALSE(end.is_null());
-    const auto back = Events(trace, "speed");
-    EXPECT_EQ(back.back()["agent"], "Girl");
-    EXPECT_EQ(back.back()["speed"], 1.0) << "let go before she lands";
-    EXPECT_LT(T(back.back()), T(end));
+    EXPECT_LT(T(fast), T(end));
+    const auto speeds = Events(trace, "speed");
+    EXPECT_EQ(speeds.back()["agent"], "Girl");
+    EXPECT_EQ(speeds.back()["speed"], 1.0);
+    EXPECT_EQ(speeds.back()["frame"], end["frame"]) << "the landing releases her";
     EXPECT_FALSE(Find(trace, "level", {{"level", FireLevel() + 1}}).is_null())
         << "Continue starts the next level";
 }
