@@ -3,6 +3,7 @@
 #include "levels/fire/FireTypes.h"
 #include "levels/oldman/OldManTypes.h"
 #include "levels/range/RangeTypes.h"
+#include "levels/redlight/SquidGameTypes.h"
 #include "levels/running/RunningTypes.h"
 
 // One line a level folder. The order in which the game plays the levels is the main scene's
@@ -12,4 +13,5 @@ void RegisterLevelTypes(platform::ComponentRegistry& registry) {
     LevelSetupFire::RegisterTypes(registry);
     AimingRange::RegisterTypes(registry);
     LevelSetupRunning::RegisterTypes(registry);
+    LevelSetupSquidGame::RegisterTypes(registry);
 }

@@ -1,0 +1,111 @@
+#include "levels/redlight/ArcFOV.h"
+
+#include "levels/redlight/LevelSetupSquidGame.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/core/RunContext.h"
+
+namespace LevelSetupSquidGame {
+namespace {
+struct SharedByArcs {
+    float radiusMultiplier = ArcFOV::kInitialRadiusMultiplier;
+};
+}  // namespace
+
+float ArcFOV::RadiusMultiplier() {
+    return platform::RunContext::Get<SharedByArcs>().radiusMultiplier;
+}
+void ArcFOV::SetRadiusMultiplier(float value) {
+    platform::RunContext::Get<SharedByArcs>().radiusMultiplier = value;
+}
+
+void ArcFOV::Bind(platform::FieldBinder& b) {
+    b.Field("squidGame", squidGame);
+    b.Field("viewRadius", viewRadius);
+    b.Field("viewAngle", wedge.viewAngle);
+    b.Field("transf", transf);
+    b.Field("meshHolder", meshHolder);
+    b.Field("meshRenderer", meshRenderer);
+    b.Field("matGreen", matGreen);
+    b.Field("squidGamePlayerMask", squidGamePlayerMask);
+    b.Field("meshResolution", wedge.meshResolution);
+    b.Field("edgeResolveIterations", wedge.edgeResolveIterations);
+    b.Field("edgeDstThreshold", wedge.edgeDstThreshold);
+    b.Field("maskCutawayDst", wedge.maskCutawayDst);
+}
+
+void ArcFOV::Validate(const platform::ContentCheck& check) const {
+    check.NonNegative("viewRadius", viewRadius);
+    check.InRange("viewAngle", wedge.viewAngle, 0.0f, 360.0f);
+    check.Positive("meshResolution", wedge.meshResolution);
+    check.Require(wedge.StepCount() >= 1 && wedge.StepCount() <= 3600, "meshResolution",
+                  "viewAngle x meshResolution must round to between 1 and 3600 rays");
+    check.InRange("edgeResolveIterations", wedge.edgeResolveIterations, 0, 32);
+    check.NonNegative("edgeDstThreshold", wedge.edgeDstThreshold);
+    check.Finite("maskCutawayDst", wedge.maskCutawayDst);
+}
+
+void ArcFOV::OnEnable() {
+    if (platform::MeshRenderer* r = meshRenderer.Get(); r && matGreen)
+        r->SetSharedMaterial(matGreen.asset);
+    StartRoutine(IFindTargetsWithDelay(0.05f));
+}
+
+void ArcFOV::Start() {
+    mesh = std::make_shared<platform::Mesh>();
+    mesh->name = "View Mesh";
+    if (platform::MeshFilter* holder = meshHolder.Get()) holder->mesh = mesh;
+}
+
+void ArcFOV::LateUpdate() { DrawFieldOfView(); }
+
+platform::Routine ArcFOV::IFindTargetsWithDelay(float delay) {
+    for (;;) {
+        co_await platform::WaitSeconds(delay);
+        ScanForMovingTargets();
+    }
+}
+
+void ArcFOV::ScanForMovingTargets() {
+    LevelSetupSquidGame* level = squidGame.Get();
+    platform::SceneObject* eye = transf.Get();
+    if (!level || !eye) return;
+    const platform::Transform& t = eye->GetTransform();
+    p0 = t.Position();
+    const platform::Vec3 forward = t.Forward();
+    for (const auto& ref : level->Extras()) {
+        SquidGameExtra* extra = ref.Get();
+        if (!extra || extra->Marked() || !extra->Transf()) continue;
+        p1 = extra->Transf()->GetTransform().Position();
+        if (ViewWedge::Inside(p0, forward, p1, wedge.viewAngle)) level->Mark(*extra);
+    }
+    MainCharacter* mc = level->MC();
+    if (!mc || mc->Marked() || mc->Speed() < kMovingSpeed || !mc->Transf()) return;
+    p1 = mc->Transf()->GetTransform().Position();
+    if (ViewWedge::Inside(p0, forward, p1, wedge.viewAngle)) level->MarkMC();
+}
+
+platform::Vec3 ArcFOV::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
+    return ViewWedge::DirFromAngle(angleInDegrees, angleIsGlobal, GetTransform().EulerAngles().y);
+}
+
+ViewCastInfo ArcFOV::ViewCast(float globalAngle) const {
+    return ViewWedge::Ray(GetTransform().Position(), globalAngle, viewRadius * RadiusMultiplier(),
+                          squidGamePlayerMask);
+}
+
+EdgeInfo ArcFOV::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
+    return wedge.FindEdge(minViewCast, maxViewCast,
+                          [this](float angle) { return ViewCast(angle); });
+}
+
+void ArcFOV::DrawFieldOfView() {
+    if (!mesh) return;
+    // The origin is the same for every ray of the frame: read it once.
+    const platform::Vec3 origin = GetTransform().Position();
+    const float reach = viewRadius * RadiusMultiplier();
+    wedge.Draw(*mesh, GetTransform(), [&](float angle) {
+        return ViewWedge::Ray(origin, angle, reach, squidGamePlayerMask);
+    });
+}
+
+}  // namespace LevelSetupSquidGame

@@ -1,0 +1,45 @@
+#include "levels/redlight/Gun.h"
+
+#include "fx/SoundManager.h"
+#include "levels/redlight/LevelSetupSquidGame.h"
+#include "platform/content/FieldBinder.h"
+
+namespace LevelSetupSquidGame {
+
+void Gun::Bind(platform::FieldBinder& b) {
+    b.Field("bulletStartTransf", bulletStartTransf);
+    b.Field("squidGame", squidGame);
+}
+
+void Gun::StartLevel() {
+    targetIndices.clear();
+    StartRoutine(IShootTargets());
+}
+
+void Gun::AddTarget(int targetIndex) { targetIndices.push_back(targetIndex); }
+
+void Gun::EndLevel() { StopAllRoutines(); }
+
+platform::Routine Gun::IShootTargets() {
+    for (;;) {
+        if (!targetIndices.empty()) {
+            int index = targetIndices.front();
+            targetIndices.pop_front();
+            co_await StartRoutine(IShootTarget(index));
+        }
+        co_await platform::NextFrame();
+    }
+}
+
+platform::Routine Gun::IShootTarget(int targetIndex) {
+    SoundManager::PlayGunshotSound();
+    LevelSetupSquidGame* level = squidGame.Get();
+    if (Bullet* bullet = level ? level->GetBullet() : nullptr) {
+        if (platform::SceneObject* muzzle = bulletStartTransf.Get())
+            bullet->GetTransform().SetPosition(muzzle->GetTransform().Position());
+        bullet->Fire(targetIndex);
+    }
+    co_await platform::NextFrame();
+}
+
+}  // namespace LevelSetupSquidGame

@@ -1,0 +1,31 @@
+// A guard's gun: shoots the runners the level hands it, in the order they came, at most one
+// bullet every two frames.
+#pragma once
+#include <deque>
+
+#include "platform/core/Behaviour.h"
+#include "platform/loop/Routine.h"
+
+namespace LevelSetupSquidGame {
+
+class LevelSetupSquidGame;
+
+class Gun : public platform::Behaviour {
+public:
+    void Bind(platform::FieldBinder& b) override;
+    void StartLevel();
+    void AddTarget(int targetIndex);
+    // Nothing in the game calls it: the guns shoot until the level is replaced.
+    void EndLevel();
+    const std::deque<int>& TargetIndices() const { return targetIndices; }
+
+private:
+    platform::Routine IShootTargets();
+    platform::Routine IShootTarget(int targetIndex);
+
+    platform::Ref<platform::SceneObject> bulletStartTransf;
+    platform::Ref<LevelSetupSquidGame> squidGame;
+    std::deque<int> targetIndices;
+};
+
+}  // namespace LevelSetupSquidGame

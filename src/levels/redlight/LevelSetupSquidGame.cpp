@@ -1,0 +1,167 @@
+#include "levels/redlight/LevelSetupSquidGame.h"
+
+#include "flow/GameManager.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupSquidGameSaveHim.h"
+
+namespace LevelSetupSquidGame {
+namespace {
+PopupSquidGameSaveHim* SaveHimPopup() {
+    PopupManager* popups = PopupManager::Instance();
+    return popups ? popups->GetPopup<PopupSquidGameSaveHim>() : nullptr;
+}
+}  // namespace
+
+LevelSetupSquidGame* LevelSetupSquidGame::Current() {
+    return dynamic_cast<LevelSetupSquidGame*>(LevelSetup::Instance());
+}
+
+void LevelSetupSquidGame::Bind(platform::FieldBinder& b) {
+    LevelSetup::Bind(b);
+    b.Field("mc", mc);
+    b.Field("extras", extras);
+    b.Field("robot", robot);
+    b.Field("guns", guns);
+    b.Field("bulletTemplate", bulletTemplate);
+    b.Field("bloodParticle", bloodParticle);
+    b.Field("bloodY", bloodY);
+    b.Field("bloodScale", bloodScale);
+    b.Field("finishZ", finishZ);
+    b.Field("fovGreen", fovGreen);
+    b.Field("fovRed", fovRed);
+    b.Field("runnerLayer", runnerLayer);
+    b.Field("bulletLayer", bulletLayer);
+}
+
+void LevelSetupSquidGame::Validate(const platform::ContentCheck& check) const {
+    check.Require(!guns.empty(), "guns", "the marked runners need at least one gun");
+    check.Finite("bloodY", bloodY);
+    check.Positive("bloodScale", bloodScale);
+    check.Finite("finishZ", finishZ);
+    check.InRange("runnerLayer", runnerLayer, 0, 31);
+    check.InRange("bulletLayer", bulletLayer, 0, 31);
+    check.Require(runnerLayer != bulletLayer, "bulletLayer",
+                  "must differ from runnerLayer: bullets pass through one another");
+}
+
+void LevelSetupSquidGame::Awake() {
+    // A bullet finds its runner by player index, which is the extra's place in the list.
+    for (std::size_t i = 0; i < extras.size(); ++i)
+        if (SquidGameExtra* e = extras[i].Get(); e && e->PlayerIndex() != static_cast<int>(i))
+            platform::LogContentFault(*this, "extras",
+                                      "entry " + std::to_string(i) + " has playerIndex " +
+                                          std::to_string(e->PlayerIndex()));
+    // The extras' and the bullets' triggers meet each other (and bullets the main character,
+    // who keeps the speed agents' layer) only: the crowd never pairs with itself, the ground or
+    // the walls.
+    platform::PhysicsWorld* physics = platform::PhysicsWorld::Of(GetWorld());
+    if (!physics) return;
+    const int mcLayer = mc ? mc->Owner().Layer() : runnerLayer;
+    for (int layer = 0; layer < 32; ++layer) {
+        bool bulletMeets = layer == runnerLayer || layer == mcLayer;
+        if (physics->LayersCollide(bulletLayer, layer) != bulletMeets)
+            physics->IgnoreLayerCollision(bulletLayer, layer, !bulletMeets);
+        if (layer != bulletLayer && layer != mcLayer && physics->LayersCollide(runnerLayer, layer))
+            physics->IgnoreLayerCollision(runnerLayer, layer);
+    }
+}
+
+void LevelSetupSquidGame::Start() {
+    if (PopupSquidGameSaveHim* popup = SaveHimPopup()) popup->Open();
+}
+
+void LevelSetupSquidGame::StartSimulation() {
+    LevelSetup::StartSimulation();
+    StartRoutine(IPlaySimulation());
+    StartRoutine(IEliminateTargets());
+}
+
+platform::Routine LevelSetupSquidGame::IPlaySimulation() {
+    if (PopupSquidGameSaveHim* popup = SaveHimPopup()) popup->Close();
+    targetIndices.clear();
+    co_await platform::NextFrame();
+    if (Robot* r = robot.Get()) r->StartLevel();
+    for (auto& gun : guns)
+        if (Gun* g = gun.Get()) g->StartLevel();
+    if (MainCharacter* m = mc.Get()) m->StartRunning();
+    for (auto& extra : extras)
+        if (SquidGameExtra* e = extra.Get()) e->StartRunning();
+    if (GameManager* game = GameManager::Instance())
+        game->SetGamePhase(GamePhase::SpeedManipulation);
+}
+
+platform::Routine LevelSetupSquidGame::IEliminateTargets() {
+    float untilNext = kShotCooldown;
+    for (;;) {
+        if (untilNext > 0) {
+            untilNext -= GetWorld().GetTime().deltaTime;
+        } else {
+            untilNext = kShotCooldown + platform::Random::Range(-kCooldownSpread, kCooldownSpread);
+            if (!targetIndices.empty() && !guns.empty()) {
+                int index = targetIndices.front();
+                targetIndices.pop_front();
+                if (Gun* g = guns[static_cast<std::size_t>(gunIndex)].Get())
+                    g->AddTarget(index);
+                else
+                    platform::LogContentFault(*this, "guns",
+                                              "entry " + std::to_string(gunIndex) + " is gone");
+                gunIndex = (gunIndex + 1) % static_cast<int>(guns.size());
+            }
+        }
+        co_await platform::NextFrame();
+    }
+}
+
+void LevelSetupSquidGame::Mark(SquidGameExtra& e) {
+    if (e.Marked()) return;
+    e.GetMarked();
+    targetIndices.push_back(e.PlayerIndex());
+}
+
+void LevelSetupSquidGame::MarkMC() {
+    MainCharacter* m = mc.Get();
+    // Once he has won the level is decided: a later mark would shoot the winner and end it
+    // a second time, as a loss.
+    if (!m || m->Marked() || mcWon) return;
+    m->GetMarked();
+    targetIndices.push_back(MainCharacter::PlayerIndex);
+}
+
+platform::SceneObject* LevelSetupSquidGame::GunAimOf(int playerIndex) const {
+    if (playerIndex == MainCharacter::PlayerIndex) return mc ? mc->GunAimTransf() : nullptr;
+    if (playerIndex < 0 || static_cast<std::size_t>(playerIndex) >= extras.size()) return nullptr;
+    SquidGameExtra* e = extras[static_cast<std::size_t>(playerIndex)].Get();
+    return e ? e->GunAimTransf() : nullptr;
+}
+
+Pool& LevelSetupSquidGame::GetPool() {
+    if (!pool) pool = std::make_unique<Pool>(GetWorld());
+    return *pool;
+}
+
+Bullet* LevelSetupSquidGame::GetBullet() {
+    return GetPool().GetObj<Bullet>(bulletTemplate.Get(), GetTransform());
+}
+
+void LevelSetupSquidGame::GenerateBloodParticle(platform::Vec3 p) {
+    PoolParticle* splash = GetPool().GetObj<PoolParticle>(bloodParticle.Get(), GetTransform());
+    if (!splash) return;
+    const platform::Vec3 at{p.x, bloodY, p.z};
+    splash->GetTransform().SetPosition(at);
+    splash->GetTransform().SetLocalScale({bloodScale, bloodScale, bloodScale});
+    splash->Play(at);
+}
+
+void LevelSetupSquidGame::EndLevel(bool victory) {
+    levelEnded = true;
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    game->SetGamePhase(GamePhase::Simulation);
+    game->EndGame(victory, victory ? 1.0f : 2.0f);
+}
+
+}  // namespace LevelSetupSquidGame

@@ -1,0 +1,70 @@
+#include "levels/redlight/MainCharacter.h"
+
+#include "levels/redlight/Bullet.h"
+#include "levels/redlight/LevelSetupSquidGame.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/FieldBinder.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+
+namespace LevelSetupSquidGame {
+
+void MainCharacter::Bind(platform::FieldBinder& b) {
+    SpeedAgent::Bind(b);
+    b.Field("runningSpeed", runningSpeed);
+    b.Field("transf", transf);
+    b.Field("gunAimTransf", gunAimTransf);
+    b.Field("markObj", markObj);
+    b.Field("levelSetupSquidGame", levelSetupSquidGame);
+}
+
+void MainCharacter::Validate(const platform::ContentCheck& check) const {
+    // At zero he would never reach the line, whatever the player does.
+    check.Positive("runningSpeed", runningSpeed);
+}
+
+void MainCharacter::StartRunning() { StartRoutine(IRun()); }
+
+platform::Routine MainCharacter::IRun() {
+    if (platform::Animator* a = anim.Get()) a->Play("Run");
+    LevelSetupSquidGame* level = levelSetupSquidGame.Get();
+    if (!transf || !level) co_return;
+    const platform::Vec3 kept = transf->GetTransform().LocalPosition();
+    float z = kept.z;
+    while (z < level->FinishZ() || marked) {
+        z += runningSpeed * Speed() * GetWorld().GetTime().deltaTime;
+        transf->GetTransform().SetLocalPosition({kept.x, kept.y, z});
+        co_await platform::NextFrame();
+        if (!transf || !(level = levelSetupSquidGame.Get())) co_return;
+    }
+    level->SetMCWon(true);
+    transf->GetTransform().SetEulerAngles({0, 180, 0});
+    if (platform::Animator* a = anim.Get()) a->Play("Dance");
+    level->EndLevel(true);
+}
+
+void MainCharacter::GetMarked() {
+    marked = true;
+    if (platform::SceneObject* mark = markObj.Get()) mark->SetActive(true);
+}
+
+void MainCharacter::Die() {
+    if (platform::SceneObject* mark = markObj.Get()) mark->SetActive(false);
+    dead = true;
+    StopAllRoutines();
+    if (platform::Animator* a = anim.Get()) a->Play("Fall");
+    LevelSetupSquidGame* level = levelSetupSquidGame.Get();
+    if (!level) return;
+    if (transf) level->GenerateBloodParticle(transf->GetTransform().Position());
+    level->EndLevel(false);
+}
+
+void MainCharacter::OnTriggerEnter(platform::Collider& other) {
+    if (dead || !other.Owner().CompareTag("Bullet")) return;
+    auto* bullet = other.Owner().GetComponent<Bullet>();
+    if (!bullet || bullet->PlayerIndex() != PlayerIndex) return;
+    Die();
+    bullet->Inactive();
+}
+
+}  // namespace LevelSetupSquidGame
