@@ -1,12 +1,15 @@
 #include "app/BotPlay.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,6 +23,7 @@
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/io/DataDir.h"
 #include "platform/io/Trace.h"
 
 using platform::Input;
@@ -80,9 +84,11 @@ const char* ButtonElement(BotPlay::Button b) {
 // the input-script format.
 class Driver {
 public:
-    Driver(const BotPlay::Setup& setup, const BotPlay::Plan& plan, BotPlay::Result& result,
-           Game& game)
-        : setup_(setup), plan_(plan), result_(result), game_(game) {}
+    Driver(const BotPlay::Setup& setup, BotPlay::Plan plan, BotPlay::Result& result, Game& game)
+        : setup_(setup), plan_(std::move(plan)), result_(result), game_(game) {}
+
+    // Another plan from here on: it must agree with the old one on what has been done.
+    void SetPlan(BotPlay::Plan plan) { plan_ = std::move(plan); }
 
     void Frame(double t) {
         t_ = t;
@@ -278,7 +284,7 @@ private:
     }
 
     const BotPlay::Setup& setup_;
-    const BotPlay::Plan& plan_;
+    BotPlay::Plan plan_;
     BotPlay::Result& result_;
     Game& game_;
     double t_ = 0;
@@ -313,78 +319,223 @@ private:
     std::filesystem::path path_;
 };
 
-// Runs one play; `feed` gives each frame's input at its game time.
-BotPlay::Result Run(const BotPlay::Setup& setup,
-                    const std::function<void(Game&, BotPlay::Result&, double)>& feed) {
-    BotPlay::Result result;
-    PlayDir dir(setup.dataRoot);
-    double now = 0;
-    bool decided = false;
-    platform::Trace::Listen([&](std::string_view event, const platform::Trace::Fields& fields) {
-        if (event == "level") {
-            result.levelTemplate = fields.value("template", "");
-        } else if (event == "phase") {
-            if (fields.value("to", "") == "SpeedManipulation") result.stageStarts.push_back(now);
-            if (fields.value("from", "") == "SpeedManipulation") result.stageEnds.push_back(now);
-        } else if (event == "speed") {
-            const bool inStage = result.stageStarts.size() > result.stageEnds.size();
-            if (inStage && fields.value("speed", 1.0) != 1.0)
-                result.changed.push_back(fields.value("agent", ""));
-        } else if (event == "endgame" && !decided) {
-            decided = true;
-            result.outcome =
-                fields.value("victory", false) ? BotPlay::Outcome::Win : BotPlay::Outcome::Loss;
-            result.endTime = now;
+// One play in this process: the game, what it has told so far, and its frames run on demand.
+class Session {
+public:
+    using Feed = std::function<void(Game&, BotPlay::Result&, double)>;
+
+    Session(const BotPlay::Setup& setup, Feed feed)
+        : setup_(setup), feed_(std::move(feed)), dir_(std::make_unique<PlayDir>(setup.dataRoot)) {
+        platform::Trace::Listen(
+            [this](std::string_view event, const platform::Trace::Fields& fields) {
+                Heard(event, fields);
+            });
+        Game::Config config;
+        config.contentDir = setup.contentDir;
+        config.dataDir = dir_->Path();
+        config.width = setup.width;
+        config.height = setup.height;
+        config.level = setup.level;
+        config.seed = setup.seed;
+        config.headless = true;
+        game_ = Game::Start(config, setup.content);
+        if (!game_) {
+            platform::Trace::Listen(nullptr);
+            throw std::runtime_error("the content does not load");
         }
-    });
-    struct Unlisten {
-        ~Unlisten() { platform::Trace::Listen(nullptr); }
-    } unlisten;
-
-    Game::Config config;
-    config.contentDir = setup.contentDir;
-    config.dataDir = dir.Path();
-    config.width = setup.width;
-    config.height = setup.height;
-    config.level = setup.level;
-    config.seed = setup.seed;
-    config.headless = true;
-    std::unique_ptr<Game> game = Game::Start(config, setup.content);
-    if (!game) throw std::runtime_error("the content does not load");
-    if (LevelSetup* level = LevelSetup::Instance())
-        for (auto& agent : level->SpeedAgents())
-            result.agents.push_back(agent ? agent->Name() : std::string("(none)"));
-
-    const auto frames = static_cast<std::int64_t>(std::ceil(setup.seconds / setup.dt - 1e-9));
-    std::int64_t frame = 0;
-    game->SetInputFeed([&] { feed(*game, result, now); });
-    for (; frame < frames && !decided; ++frame) {
-        now = static_cast<double>(frame) * setup.dt;
-        game->RunFrame(static_cast<float>(setup.dt));
+        if (LevelSetup* level = LevelSetup::Instance())
+            for (auto& agent : level->SpeedAgents())
+                result_.agents.push_back(agent ? agent->Name() : std::string("(none)"));
+        game_->SetInputFeed([this] { feed_(*game_, result_, now_); });
+        frames_ = static_cast<std::int64_t>(std::ceil(setup.seconds / setup.dt - 1e-9));
     }
-    result.frames = frame;
-    if (!decided) result.endTime = static_cast<double>(frame) * setup.dt;
-    // A stage still open when the outcome came ends there.
-    while (result.stageEnds.size() < result.stageStarts.size())
-        result.stageEnds.push_back(result.endTime);
-    game.reset();
-    return result;
+    ~Session() {
+        game_.reset();
+        platform::Trace::Listen(nullptr);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs frames until `stop` holds after one, the outcome is known or time is up; false
+    // when the play is over.
+    bool RunUntil(const std::function<bool()>& stop) {
+        while (frame_ < frames_ && !decided_) {
+            now_ = static_cast<double>(frame_) * setup_.dt;
+            game_->RunFrame(static_cast<float>(setup_.dt));
+            ++frame_;
+            if (stop && stop()) return !decided_;
+        }
+        return false;
+    }
+
+    BotPlay::Result Finish() {
+        RunUntil(nullptr);
+        result_.frames = frame_;
+        if (!decided_) result_.endTime = static_cast<double>(frame_) * setup_.dt;
+        // A stage still open when the outcome came ends there.
+        while (result_.stageEnds.size() < result_.stageStarts.size())
+            result_.stageEnds.push_back(result_.endTime);
+        return result_;
+    }
+
+    BotPlay::Result& Told() { return result_; }
+    Game& GetGame() { return *game_; }
+    // A play forked from this one gets a data directory of its own; the one it came from
+    // removes the old one.
+    void NewDataDir() {
+        (void)dir_.release();
+        dir_ = std::make_unique<PlayDir>(setup_.dataRoot);
+        platform::DataDir::Set(dir_->Path());
+    }
+    void DropDataDir() { dir_.reset(); }
+
+private:
+    void Heard(std::string_view event, const platform::Trace::Fields& fields) {
+        if (event == "level") {
+            result_.levelTemplate = fields.value("template", "");
+        } else if (event == "phase") {
+            if (fields.value("to", "") == "SpeedManipulation") result_.stageStarts.push_back(now_);
+            if (fields.value("from", "") == "SpeedManipulation") result_.stageEnds.push_back(now_);
+        } else if (event == "speed") {
+            const bool inStage = result_.stageStarts.size() > result_.stageEnds.size();
+            if (inStage && fields.value("speed", 1.0) != 1.0)
+                result_.changed.push_back(fields.value("agent", ""));
+        } else if (event == "endgame" && !decided_) {
+            decided_ = true;
+            result_.outcome =
+                fields.value("victory", false) ? BotPlay::Outcome::Win : BotPlay::Outcome::Loss;
+            result_.endTime = now_;
+        }
+    }
+
+    const BotPlay::Setup& setup_;
+    Feed feed_;
+    std::unique_ptr<PlayDir> dir_;
+    std::unique_ptr<Game> game_;
+    BotPlay::Result result_;
+    double now_ = 0;
+    bool decided_ = false;
+    std::int64_t frame_ = 0, frames_ = 0;
+};
+
+nlohmann::json ToJson(const BotPlay::Result& r) {
+    return {{"outcome", static_cast<int>(r.outcome)},
+            {"endTime", r.endTime},
+            {"stageStarts", r.stageStarts},
+            {"stageEnds", r.stageEnds},
+            {"feasible", r.feasible},
+            {"why", r.why},
+            {"aimedAt", r.aimedAt},
+            {"agents", r.agents},
+            {"changed", r.changed},
+            {"levelTemplate", r.levelTemplate},
+            {"heldToEnd", r.heldToEnd},
+            {"script", r.script},
+            {"frames", r.frames}};
+}
+
+BotPlay::Result FromJson(const nlohmann::json& j) {
+    BotPlay::Result r;
+    r.outcome = static_cast<BotPlay::Outcome>(j.at("outcome").get<int>());
+    j.at("endTime").get_to(r.endTime);
+    j.at("stageStarts").get_to(r.stageStarts);
+    j.at("stageEnds").get_to(r.stageEnds);
+    j.at("feasible").get_to(r.feasible);
+    j.at("why").get_to(r.why);
+    j.at("aimedAt").get_to(r.aimedAt);
+    j.at("agents").get_to(r.agents);
+    j.at("changed").get_to(r.changed);
+    j.at("levelTemplate").get_to(r.levelTemplate);
+    j.at("heldToEnd").get_to(r.heldToEnd);
+    j.at("script").get_to(r.script);
+    j.at("frames").get_to(r.frames);
+    return r;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 }  // namespace
 
 BotPlay::Result BotPlay::Play(const Setup& setup, const Plan& plan) {
     std::unique_ptr<Driver> driver;
-    return Run(setup, [&](Game& game, Result& result, double t) {
+    Session session(setup, [&](Game& game, Result& result, double t) {
         if (!driver) driver = std::make_unique<Driver>(setup, plan, result, game);
         driver->Frame(t);
     });
+    return session.Finish();
 }
 
 BotPlay::Result BotPlay::Play(const Setup& setup, platform::InputScript script) {
-    return Run(setup, [&](Game& game, Result&, double t) {
+    Session session(setup, [&](Game& game, Result&, double t) {
         script.Apply(t,
                      [&](const std::string& name) { return game.Interface().ElementCentre(name); });
     });
+    return session.Finish();
+}
+
+struct BotPlay::Trunk::Paused {
+    std::unique_ptr<Driver> driver;
+    std::unique_ptr<Session> session;
+    bool reached = false;
+};
+
+BotPlay::Trunk::Trunk(const Setup& setup, const Plan& before, std::size_t stage)
+    : paused_(std::make_unique<Paused>()) {
+    Paused& p = *paused_;
+    p.session = std::make_unique<Session>(
+        setup, [&p, &setup, before](Game& game, Result& result, double t) {
+            if (!p.driver) p.driver = std::make_unique<Driver>(setup, before, result, game);
+            p.driver->Frame(t);
+        });
+    p.reached = p.session->RunUntil([&] { return p.session->Told().stageStarts.size() > stage; });
+}
+
+BotPlay::Trunk::~Trunk() = default;
+
+bool BotPlay::Trunk::Reached() const { return paused_->reached; }
+
+BotPlay::Result BotPlay::Trunk::Branch(const Plan& plan) {
+    if (!paused_->reached) throw std::logic_error("a branch of a trunk that never got there");
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for a play");
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("cannot fork a play");
+    if (pid == 0) {
+        ::close(fds[0]);
+        int status = 0;
+        try {
+            paused_->session->NewDataDir();
+            if (paused_->driver) paused_->driver->SetPlan(plan);
+            Result r = paused_->session->Finish();
+            paused_->session->DropDataDir();
+            if (!WriteAll(fds[1], ToJson(r).dump())) status = 1;
+        } catch (const std::exception& e) {
+            std::cerr << "speedgame: play: " << e.what() << "\n";
+            status = 1;
+        }
+        std::cerr.flush();
+        ::_exit(status);  // the trunk's objects belong to the process it came from
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
+        throw std::runtime_error("a forked play did not finish");
+    return FromJson(nlohmann::json::parse(text));
 }
 
 std::vector<std::string> BotPlay::LevelTemplates(const Setup& setup) {

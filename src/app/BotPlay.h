@@ -73,6 +73,28 @@ public:
     // Plays an input script instead (a committed solution), judged the same way.
     static Result Play(const Setup& setup, platform::InputScript script);
 
+    // Plays that agree up to the start of one stage: the game is built and played once to
+    // there, and each plan goes on from that moment in a process forked for it, so that the
+    // part they share is not played again (the old man's walk starts 3.3 s in).
+    class Trunk {
+    public:
+        // Plays `before` until stage `stage` (counted from 0) has begun. The setup must outlive
+        // the trunk, and no other play may run in this process while it lives.
+        Trunk(const Setup& setup, const Plan& before, std::size_t stage);
+        ~Trunk();
+        Trunk(const Trunk&) = delete;
+        Trunk& operator=(const Trunk&) = delete;
+        // Whether the play got there (it may have ended first).
+        bool Reached() const;
+        // `plan` played on from there; it must agree with `before` until the stage. Throws
+        // std::runtime_error when the forked play cannot run or did not finish.
+        Result Branch(const Plan& plan);
+
+    private:
+        struct Paused;
+        std::unique_ptr<Paused> paused_;
+    };
+
     // The level list of the main scene: template names in level order.
     static std::vector<std::string> LevelTemplates(const Setup& setup);
 

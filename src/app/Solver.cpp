@@ -126,9 +126,9 @@ private:
             }
         }
         const std::vector<std::string> played =
-            ForkedMap::Run(rows.size(), limits_.processes, [&](std::size_t i) {
+            Branches(k, stage.before, rows.size(), [&](const PlayFn& play, std::size_t i) {
                 const Solver::Grid& grid = stage.grids[rows[i].grid];
-                return PlayRow(k, stage, {grid.agent, grid.button, rows[i].at, 0});
+                return PlayRow(k, stage, {grid.agent, grid.button, rows[i].at, 0}, play);
             });
         for (std::size_t i = 0; i < rows.size(); ++i) {
             Solver::Grid& grid = stage.grids[rows[i].grid];
@@ -149,6 +149,29 @@ private:
         TwoPresses(k, aimable, length, stage);
     }
 
+    using PlayFn = std::function<BotPlay::Result(const Plan&)>;
+
+    // Plays that agree before stage k, shared out over the processes: each process plays the
+    // shared part once (a trunk) and every play on from there.
+    std::vector<std::string> Branches(
+        std::size_t k, const Plan& before, std::size_t count,
+        const std::function<std::string(const PlayFn&, std::size_t)>& work) {
+        std::optional<BotPlay::Trunk> trunk;
+        bool noTrunk = false;
+        const PlayFn play = [&](const Plan& plan) {
+            if (!trunk && !noTrunk) {
+                trunk.emplace(setup_, before, k);
+                if (!trunk->Reached()) {
+                    trunk.reset();
+                    noTrunk = true;
+                }
+            }
+            return trunk ? trunk->Branch(plan) : BotPlay::Play(setup_, plan);
+        };
+        return ForkedMap::Run(count, limits_.processes,
+                              [&](std::size_t i) { return work(play, i); });
+    }
+
     static char Cell(const BotPlay::Result& r) {
         if (!r.feasible) return 'X';
         return r.outcome == Outcome::Win ? 'W' : r.outcome == Outcome::Loss ? 'L' : 'U';
@@ -157,7 +180,8 @@ private:
     // One press time with every hold: the outcome of each as a letter, the first hold whose
     // play reached the next stage (-1: none) and the number of plays. A press still held when
     // its play ended plays the same with any longer hold.
-    std::string PlayRow(std::size_t k, const Solver::Stage& stage, Press press) const {
+    std::string PlayRow(std::size_t k, const Solver::Stage& stage, Press press,
+                        const PlayFn& play) const {
         std::string cells;
         int onwardsHold = -1, plays = 0;
         std::optional<char> held;
@@ -168,7 +192,7 @@ private:
             }
             press.hold = limits_.holds[j];
             ++plays;
-            BotPlay::Result r = BotPlay::Play(setup_, With(stage.before, k, {press}));
+            BotPlay::Result r = play(With(stage.before, k, {press}));
             if (onwardsHold < 0 && r.feasible && r.stageStarts.size() > k + 1)
                 onwardsHold = static_cast<int>(j);
             if (r.feasible && r.heldToEnd) held = Cell(r);
@@ -271,9 +295,10 @@ private:
             auto [i, j] = pairs[static_cast<std::size_t>(x)];
             plans.push_back(With(stage.before, k, {singles[i], singles[j]}));
         }
-        const std::vector<std::string> played = ForkedMap::Run(
-            plans.size(), limits_.processes,
-            [&](std::size_t i) { return std::string(1, Cell(BotPlay::Play(setup_, plans[i]))); });
+        const std::vector<std::string> played =
+            Branches(k, stage.before, plans.size(), [&](const PlayFn& play, std::size_t i) {
+                return std::string(1, Cell(play(plans[i])));
+            });
         report_.plays += static_cast<int>(plans.size());
         for (std::size_t i = 0; i < plans.size(); ++i) {
             const char cell = played[i].empty() ? 'X' : played[i][0];

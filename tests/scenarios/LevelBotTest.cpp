@@ -118,6 +118,33 @@ TEST_F(LevelBot, APressTheAgentCannotBeAimedForInTimeIsNotPlayable) {
     EXPECT_NE(r.why.find("OldMan"), std::string::npos) << r.why;
 }
 
+TEST_F(LevelBot, APlayForkedFromATrunkAtTheStageStartPlaysAsAWholePlay) {
+    BotPlay::Setup setup = Setup(1);
+    const BotPlay::Plan plans[] = {{{{0, BotPlay::Button::Fast, 0.2, kInf}}},
+                                   {{{0, BotPlay::Button::Slow, 0.5, 3}}},
+                                   {{{0, BotPlay::Button::Fast, 0.1, 0.5}}}};
+    std::vector<BotPlay::Result> branches;
+    {
+        BotPlay::Trunk trunk(setup, {}, 0);
+        ASSERT_TRUE(trunk.Reached());
+        for (const BotPlay::Plan& plan : plans) {
+            BotPlay::Result branch = trunk.Branch(plan);
+            EXPECT_NE(branch.outcome, BotPlay::Outcome::Undecided);
+            // The whole play, for comparison, once the trunk is gone.
+            branches.push_back(branch);
+        }
+    }
+    for (std::size_t i = 0; i < std::size(plans); ++i) {
+        BotPlay::Result whole = BotPlay::Play(setup, plans[i]);
+        EXPECT_EQ(branches[i].outcome, whole.outcome);
+        EXPECT_EQ(branches[i].endTime, whole.endTime);
+        EXPECT_EQ(branches[i].script, whole.script);
+        EXPECT_EQ(branches[i].stageStarts, whole.stageStarts);
+        EXPECT_EQ(branches[i].heldToEnd, whole.heldToEnd);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("plays")));
+}
+
 TEST_F(LevelBot, ItsScriptsReplayWithTheSameOutcomeInTheProgram) {
     for (auto [button, hold] :
          {std::pair{BotPlay::Button::Fast, kInf}, std::pair{BotPlay::Button::Fast, 0.5},
