@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,8 +214,8 @@ TEST_F(LevelBot, EveryLevelOfTheMainSceneIsWinnableLosableAndFairAndItsSolutions
         EXPECT_TRUE(report.pressCanLose) << printed.str();
         EXPECT_GE(report.widest, 0.5) << printed.str();
 
-        // Each committed solution of the level plays as its name says, and the bot's search
-        // found the same outcome for its press.
+        // Each committed solution of the level plays as its name says, and the bot's own
+        // press at its time and for its hold ends the same.
         for (const auto& entry : std::filesystem::directory_iterator(
                  std::string(SPEEDGAME_CONTENT_DIR) + "/solutions")) {
             const std::string file = entry.path().filename().string();
@@ -232,17 +233,21 @@ TEST_F(LevelBot, EveryLevelOfTheMainSceneIsWinnableLosableAndFairAndItsSolutions
                 continue;
             }
             if (presses.size() != 1 || played.changed.size() != 1) continue;
-            const Solver::Grid* grid = nullptr;
-            for (const Solver::Stage& stage : report.stages)
-                if (presses[0].at >= stage.start && presses[0].at <= stage.end)
-                    for (const Solver::Grid& g : stage.grids)
-                        if (report.agents[static_cast<std::size_t>(g.agent)] == played.changed[0] &&
-                            g.button == presses[0].button)
-                            grid = &g;
-            ASSERT_NE(grid, nullptr) << "the bot never pressed " << played.changed[0] << "\n"
-                                     << printed.str();
-            EXPECT_EQ(Solver::OutcomeAt(*grid, presses[0].at, presses[0].hold), expected)
-                << printed.str();
+            // The same press made by the bot (aiming its own way) ends the same.
+            const auto agent =
+                std::find(report.agents.begin(), report.agents.end(), played.changed[0]);
+            ASSERT_NE(agent, report.agents.end());
+            std::size_t stage = 0;
+            while (stage + 1 < played.stageStarts.size() &&
+                   played.stageStarts[stage + 1] <= presses[0].at)
+                ++stage;
+            ASSERT_LT(stage, played.stageStarts.size());
+            BotPlay::Plan plan(stage + 1);
+            plan[stage] = {{static_cast<int>(agent - report.agents.begin()), presses[0].button,
+                            presses[0].at - played.stageStarts[stage], presses[0].hold}};
+            BotPlay::Result bot = BotPlay::Play(setup, plan);
+            EXPECT_TRUE(bot.feasible) << bot.why;
+            EXPECT_EQ(bot.outcome, expected) << bot.script;
         }
     }
 }
