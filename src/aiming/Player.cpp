@@ -58,6 +58,15 @@ Player* Player::Instance() {
     return setup ? setup->GetPlayer() : nullptr;
 }
 
+void Player::TurnToCamera(platform::SceneObject& figure) {
+    Player* player = Instance();
+    if (!player) return;
+    Vec3 p = player->GetTransform().Position();
+    Vec3 o = figure.GetTransform().Position();
+    float yaw = 90 - std::atan2(p.z - o.z, p.x - o.x) * platform::Mathf::Rad2Deg;
+    figure.GetTransform().SetRotation(platform::Quat::Euler(0, yaw, 0));
+}
+
 float Player::GetAngle(float a0, float a1) { return platform::Mathf::NearestAngle(a0, a1); }
 
 void Player::GetXYRotation() {

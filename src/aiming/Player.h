@@ -27,6 +27,8 @@ public:
 
     // The current level's player: the player of the current level set-up.
     static Player* Instance();
+    // Turns a figure about the vertical axis to face the current player (nothing without one).
+    static void TurnToCamera(platform::SceneObject& figure);
 
     // offset: the joystick's direction times its deflection; x turns the yaw, y the pitch.
     void TryMove(platform::Vec2 offset);

@@ -18,7 +18,4 @@ private:
     bool setUp_ = false;
 };
 
-// Turns a figure about the vertical axis to face the player.
-void TurnToCamera(platform::SceneObject& figure);
-
 }  // namespace LevelSetupOldMan

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "aiming/Player.h"
 #include "flow/LevelSetup.h"
 #include "fx/SoundManager.h"
-#include "levels/oldman/Extra.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/World.h"
@@ -49,7 +49,7 @@ platform::Routine SpeedAgentOldMan::ICrossRoad() {
 }
 
 void SpeedAgentOldMan::Celebrate() {
-    TurnToCamera(Owner());
+    Player::TurnToCamera(Owner());
     platform::Vec3 p = GetTransform().Position();
     GetTransform().SetPosition({p.x, 0, p.z});
     if (platform::SceneObject* walker = walkerAnimTransf.Get()) walker->SetActive(false);

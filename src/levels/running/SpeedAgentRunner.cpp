@@ -94,13 +94,7 @@ void SpeedAgentRunner::Cry() {
 }
 
 void SpeedAgentRunner::TurnToCamera() {
-    Player* player = Player::Instance();
-    if (!player || !transf) return;
-    const platform::Vec3 p = player->GetTransform().Position();
-    const platform::Vec3 o = transf->GetTransform().Position();
-    // The yaw that looks along +Z at 0 and along +X at 90, towards the player.
-    const float yaw = 90 - std::atan2(p.z - o.z, p.x - o.x) * 57.29578f;
-    transf->GetTransform().SetRotation(platform::Quat::Euler(0, yaw, 0));
+    if (transf) Player::TurnToCamera(*transf);
 }
 
 }  // namespace LevelSetupRunning
