@@ -353,3 +353,48 @@ TEST(RunningContentCheck, RunnersAndSpectatorsNeedTheirAnimationStates) {
         EXPECT_NE(std::string(e.what()).find("Extra03"), std::string::npos) << e.what();
     }
 }
+
+namespace {
+struct Timing {
+    const char* what;
+    float factor;
+    double seconds;
+};
+}  // namespace
+
+class RunningTiming : public ::testing::TestWithParam<Timing>, protected ContentFixture {};
+
+TEST_P(RunningTiming, RunningSpeedTwoOnFortyUnits) {
+    // runningSpeed 2: the run's clock counts 2 a second and the run lasts 40 / 2 = 20 on it.
+    SceneObject& race = Build(R"({ "name": "Race", "components": [ { "type": "LevelSetupRunning",
+        "runners": [ { "ref": "A" }, { "ref": "B" } ] } ], "children": [
+        { "name": "Finish", "position": [0, 0, 40] },
+        { "name": "A", "components": [ { "type": "SpeedAgentRunner", "runningSpeed": 2,
+          "isMain": true, "transf": { "ref": "." }, "destinationTransf": { "ref": "../Finish" },
+          "levelSetup": { "ref": "..", "component": "LevelSetupRunning" },
+          "happyfaceObj": { "ref": "Figure/Happy" }, "cryfaceObj": { "ref": "Figure/Cry" },
+          "anim": { "ref": "Figure", "component": "Animator" } } ],
+          "children": [ { "name": "Figure", "components": [
+            { "type": "Animator", "states": ["Run", "Celebrate", "Cry"] } ],
+            "children": [ { "name": "Happy" }, { "name": "Cry" } ] } ] },
+        { "name": "B", "components": [ { "type": "SpeedAgentRunner",
+          "transf": { "ref": "." }, "destinationTransf": { "ref": "." },
+          "levelSetup": { "ref": "..", "component": "LevelSetupRunning" },
+          "happyfaceObj": { "ref": "." }, "cryfaceObj": { "ref": "." },
+          "anim": { "ref": "../A/Figure", "component": "Animator" } } ] } ] })");
+    auto& setup = *race.GetComponent<LevelSetupRunning::LevelSetupRunning>();
+    auto& runner = *race.GetTransform().Find("A")->Owner().GetComponent<SpeedAgentRunner>();
+    runner.SetSpeed(GetParam().factor);
+    runner.StartRunning();
+    const int frames = static_cast<int>(GetParam().seconds * 60 + 0.5);
+    w.Step(frames - 2);
+    EXPECT_EQ(setup.GetResult(), Result::Undecided);
+    w.Step(3);
+    EXPECT_EQ(setup.GetResult(), Result::Won);
+    EXPECT_EQ(runner.GetTransform().Position(), (Vec3{0, 0, 40}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, RunningTiming,
+                         ::testing::Values(Timing{"at speed 1 in 10 s", 1, 10},
+                                           Timing{"held at half speed in 20 s", 0.5f, 20}),
+                         CaseName());
