@@ -21,10 +21,9 @@ public:
     void TurnToCamera();
 
     bool IsMain() const { return isMain; }
+    // The run's clock counts runningSpeed a second and the run lasts distance / runningSpeed
+    // on it: at speed 1 a runner covers runningSpeed² units a second.
     float RunningSpeed() const { return runningSpeed; }
-    // World units a second at speed 1: the run's clock and its length both scale with
-    // runningSpeed, so the ground speed is its square.
-    float GroundSpeed() const { return runningSpeed * runningSpeed; }
 
 private:
     platform::Routine IRun();
