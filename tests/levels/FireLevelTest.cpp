@@ -34,7 +34,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr float kPi = 3.14159265f;
 // The level content's run, fall and end view.
-constexpr float kRadius = 3.2f, kPeriod = 5, kFallSpeed = 1.8f, kRotX = -6;
+constexpr float kRadius = 3.2f, kPeriod = 5, kFallSpeed = 1.8f, kRotX = -10;
 const char* const kHead = "/Character/Figure/Hips/Spine/Chest/Neck/Head/";
 
 float AngleDiff(float a, float b) { return std::remainder(a - b, 360.0f); }
