@@ -17,8 +17,8 @@ public:
     struct Limits {
         double step = 0.1;  // seconds between tried press times
         // Hold times tried for every press (infinity: until the stage ends).
-        std::vector<double> holds{0.1, 0.25, 0.5, 1, 1.5,
-                                  2,   3,    4,   6, std::numeric_limits<double>::infinity()};
+        std::vector<double> holds{
+            0.1, 0.25, 0.5, 1, 1.5, 2, 2.5, 3, 4, 6, std::numeric_limits<double>::infinity()};
         // Two presses a stage on a coarser grid, at most this many plays (0: none).
         int twoPressPlays = 400;
         double twoPressStep = 0.5;

@@ -151,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"empty data dir", "", "--data-dir ''", 2, "--data-dir needs a path"},
         BadRun{"level zero", "", "--level 0", 2, "--level must be 1 or more"},
         BadRun{"too many frames", "", "--seconds 1e300", 2, "more than 1000000000 frames"},
-        BadRun{"step too small", "", "--dt 1e-50", 2, "--dt is too small"}),
+        BadRun{"step too small", "", "--dt 1e-50", 2, "--dt is too small"},
+        BadRun{"solve level zero", "", "--solve 0", 2, "--solve must be 1 or more"},
+        BadRun{"solve step zero", "", "--solve 1 --solve-step 0", 2,
+               "--solve-step expects a positive number"},
+        BadRun{"solve missing content", "", "--solve 1 --content /nonexistent", 3, "bad content"}),
     CaseName());
 
 TEST_F(HeadlessBinary, ARunThatCannotLoadItsContentSaysWhyInTheTraceAndEndsIt) {
