@@ -70,7 +70,7 @@ platform::Routine CashReward::IFly(std::int32_t amount) {
         FlyingResource* icon = nullptr;
         if (counter && from)
             icon = from->GenerateCash(rewardRect.Get(), counter->IconRect(),
-                                      [counter = cashUI, share] { Arrive(counter, share); });
+                                      [target = cashUI, share] { Arrive(target, share); });
         // An icon that cannot fly still counts, so the counter meets the record.
         if (!icon) Arrive(cashUI, share);
         if (i + 1 < n) co_await platform::WaitSeconds(iconInterval);
