@@ -38,6 +38,7 @@ private:
         float x0, y0, x1, y1;  // atlas pixels
         float xoff, yoff, xoff2, yoff2, advance;
     };
+    // Printable ASCII: the browser version's font holds only these (web/Page.cmake).
     static constexpr int kFirst = 32, kCount = 95;
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBakeSize = 56;
