@@ -51,7 +51,7 @@ protected:
 
 TEST_P(FireEnding, EndsOnceAndOpensItsPanelASecondLater) {
     const Ending& c = GetParam();
-    const TraceLines trace = PlayFire(dir, c.script, 12);
+    const TraceLines trace = PlayFire(dir, c.script, 14);
     const auto ends = Events(trace, "endgame");
     ASSERT_EQ(ends.size(), 1u);
     const auto& end = ends[0];
@@ -85,6 +85,7 @@ TEST_P(FireEnding, EndsOnceAndOpensItsPanelASecondLater) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, FireEnding,
     ::testing::Values(Ending{"on the mattress", "fire.win.script", true, false},
+                      Ending{"slowed onto the mattress", "fire.win2.script", true, false},
                       Ending{"on the ground", "fire.lose.script", false, false},
                       Ending{"on a firefighter", "fire.firefighter.script", false, true}),
     CaseName());
