@@ -163,7 +163,7 @@ private:
                 if (player->FocusAgent() == agent && player->SoftLockedTarget() == agent) {
                     state_ = State::Aimed;
                     if (result_.aimedAt.size() <= pressesMade_) result_.aimedAt.push_back(t_);
-                    return Aimed(press, agent, player, due);
+                    return PressWhenDue(press, agent, player, due);
                 }
                 anchor_ = {platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.62f};
                 Input::PressPointer(anchor_);
@@ -175,7 +175,7 @@ private:
             case State::Dragging:
                 return Drag(agent, player);
             case State::Aimed:
-                return Aimed(press, agent, player, due);
+                return PressWhenDue(press, agent, player, due);
             case State::Holding:
                 result_.heldToEnd = true;
                 if (!checkedLock_) {
@@ -194,7 +194,7 @@ private:
         }
     }
 
-    void Aimed(const BotPlay::Press& press, SpeedAgent* agent, Player* player, double due) {
+    void PressWhenDue(const BotPlay::Press& press, SpeedAgent* agent, Player* player, double due) {
         if (t_ + kTimeEpsilon < due) {
             if (player->FocusAgent() != agent) state_ = State::Idle;  // it left the aim
             return;

@@ -104,6 +104,11 @@ private:
             }
             aimable.push_back({a, probe.aimedAt[earlier] - stage.start});
         }
+        // The step that keeps the stage within its plays.
+        double span = 0;
+        for (auto [agent, aimed] : aimable) span += 2 * std::max(0.0, length - aimed);
+        stage.step = std::max(limits_.step, span * static_cast<double>(limits_.holds.size()) /
+                                                std::max(1, limits_.stagePlays));
         // Every press time of every agent and button is a row of holds; rows play apart.
         struct Row {
             std::size_t grid;
@@ -118,7 +123,7 @@ private:
                 grid.button = button;
                 grid.aimedAt = stage.start + aimed;
                 grid.holds = limits_.holds;
-                for (double at = aimed; at < length; at += limits_.step) {
+                for (double at = aimed; at < length; at += stage.step) {
                     grid.times.push_back(stage.start + at);
                     rows.push_back({stage.grids.size(), at});
                 }
@@ -359,15 +364,22 @@ private:
         if (best) {
             const std::size_t k = static_cast<std::size_t>(bestStage - report_.stages.data());
             const double middle = (best->widestFrom + best->widestTo) / 2;
-            std::optional<std::pair<double, double>> pick;  // press time and hold
-            for (std::size_t i = 0; i < best->times.size(); ++i)
-                for (std::size_t j = 0; j < best->holds.size(); ++j)
-                    if (best->outcomes[i][j] == Outcome::Win &&
-                        (!pick ||
-                         std::abs(best->times[i] - middle) < std::abs(pick->first - middle)))
-                        pick = {best->times[i], best->holds[j]};
+            // The winning press time nearest the middle, with the middle one of its winning
+            // holds: the press that stays a win when a person is a little off.
+            std::optional<std::size_t> row;
+            for (std::size_t i = 0; i < best->times.size(); ++i) {
+                const auto& cells = best->outcomes[i];
+                if (std::find(cells.begin(), cells.end(), Outcome::Win) == cells.end()) continue;
+                if (!row ||
+                    std::abs(best->times[i] - middle) < std::abs(best->times[*row] - middle))
+                    row = i;
+            }
+            std::vector<double> winning;
+            for (std::size_t j = 0; j < best->holds.size(); ++j)
+                if (best->outcomes[*row][j] == Outcome::Win) winning.push_back(best->holds[j]);
+            const std::pair<double, double> pick{best->times[*row], winning[winning.size() / 2]};
             Keep(With(bestStage->before, k,
-                      {{best->agent, best->button, pick->first - best->stageStart, pick->second}}),
+                      {{best->agent, best->button, pick.first - best->stageStart, pick.second}}),
                  Outcome::Win, report_.winScript, report_.winWhat);
         } else if (twoPressWin_) {
             Keep(*twoPressWin_, Outcome::Win, report_.winScript, report_.winWhat);
@@ -422,7 +434,7 @@ void PrintWindows(const Solver::Grid& grid, Outcome outcome, std::ostream& out) 
 const char* YesNo(bool b) { return b ? "yes" : "no"; }
 }  // namespace
 
-int Solver::Report::twoPressWins() const {
+int Solver::Report::TwoPressWins() const {
     int n = 0;
     for (const auto& stage : stages) n += stage.twoPressWins;
     return n;
@@ -465,7 +477,8 @@ void Solver::Print(const Report& r, const BotPlay::Setup& setup, std::ostream& o
     for (std::size_t s = 0; s < r.stages.size(); ++s) {
         const Stage& stage = r.stages[s];
         out << "stage " << s + 1 << ": " << Seconds(stage.start) << "-" << Seconds(stage.end)
-            << " s when nothing is pressed in it\n";
+            << " s when nothing is pressed in it; press times every " << Seconds(stage.step)
+            << " s\n";
         for (const auto& name : stage.unreachable) out << "  " << name << ": never under the aim\n";
         for (const Grid& g : stage.grids) {
             out << "  " << r.agents[static_cast<std::size_t>(g.agent)] << " "

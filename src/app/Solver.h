@@ -16,11 +16,14 @@ public:
     // How far the search goes.
     struct Limits {
         double step = 0.1;  // seconds between tried press times
+        // A stage whose presses at every `step` would need more plays than this (every hold of
+        // every press time of every agent and button) is searched with a longer step.
+        int stagePlays = 1000;
         // Hold times tried for every press (infinity: until the stage ends).
         std::vector<double> holds{
             0.1, 0.25, 0.5, 1, 1.5, 2, 2.5, 3, 4, 6, std::numeric_limits<double>::infinity()};
         // Two presses a stage on a coarser grid, at most this many plays (0: none).
-        int twoPressPlays = 400;
+        int twoPressPlays = 200;
         double twoPressStep = 0.5;
         std::vector<double> twoPressHolds{0.5, 1.5, std::numeric_limits<double>::infinity()};
         // Processes that play at once (plays in one process run one after the other).
@@ -44,6 +47,7 @@ public:
     struct Stage {
         double start = 0, end = 0;  // as the stage played when nothing was pressed in it
         BotPlay::Plan before;       // what the bot did in the stages before this one
+        double step = 0;            // seconds between the press times tried
         std::vector<Grid> grids;
         std::vector<std::string> unreachable;  // agents the aim never found
         int twoPressTried = 0, twoPressWins = 0, twoPressLosses = 0;
@@ -60,10 +64,10 @@ public:
         double widest = 0;
         int presses = 0, wins = 0;
         bool nothingLoses = false, slowMatters = false, fastMatters = false, pressCanLose = false;
-        bool Winnable() const { return wins > 0 || twoPressWins() > 0; }
+        bool Winnable() const { return wins > 0 || TwoPressWins() > 0; }
         bool Losable() const { return nothingLoses || pressCanLose; }
         bool Fair() const { return nothingLoses && widest >= 0.5 && pressCanLose && Winnable(); }
-        int twoPressWins() const;
+        int TwoPressWins() const;
         // The plays behind the scripts and figures.
         std::string winScript, loseScript, winWhat, loseWhat;
         int plays = 0;
