@@ -191,63 +191,76 @@ TEST_F(LevelBot, TheOldManWindowsAgreeWithSeparateRunsOfTheProgram) {
     }
 }
 
+// Each level of the main scene's list has a case of its own (a level's search takes seconds);
+// the list may hold at most kMostLevels, which a test checks.
+constexpr int kMostLevels = 12;
+
+class LevelBotOnEveryLevel : public LevelBot, public ::testing::WithParamInterface<int> {};
+
+TEST_F(LevelBot, TheMainSceneListsNoMoreLevelsThanTheFairnessTestHasCases) {
+    const auto templates = BotPlay::LevelTemplates(Setup(1));
+    EXPECT_FALSE(templates.empty());
+    EXPECT_LE(templates.size(), static_cast<std::size_t>(kMostLevels));
+}
+
 // The bound of the search in CI: press times every half second (the ends of the widest window
 // are still found to the frame), four holds, one press a stage. A level is fair when doing nothing
 // loses, a wrong press can lose and some press wins over half a second of press times.
-TEST_F(LevelBot, EveryLevelOfTheMainSceneIsWinnableLosableAndFairAndItsSolutionsAgree) {
-    BotPlay::Setup setup = Setup(1);
+TEST_P(LevelBotOnEveryLevel, IsWinnableLosableAndFairAndItsSolutionsAgree) {
+    BotPlay::Setup setup = Setup(GetParam());
     setup.seconds = 60;
     setup.content = std::make_shared<platform::AssetStore>(setup.contentDir);
     const std::vector<std::string> templates = BotPlay::LevelTemplates(setup);
-    ASSERT_FALSE(templates.empty());
-    for (std::size_t n = 0; n < templates.size(); ++n) {
-        setup.level = static_cast<int>(n) + 1;
-        const std::string name = std::filesystem::path(templates[n]).filename().string();
-        SCOPED_TRACE("level " + std::to_string(setup.level) + " (" + templates[n] + ")");
-        Solver::Limits limits = Coarse();
-        limits.step = 0.5;
-        Solver::Report report = Solver::Solve(setup, limits);
-        std::ostringstream printed;
-        Solver::Print(report, setup, printed);
-        EXPECT_TRUE(report.Winnable()) << printed.str();
-        EXPECT_TRUE(report.nothingLoses) << printed.str();
-        EXPECT_TRUE(report.pressCanLose) << printed.str();
-        EXPECT_GE(report.widest, 0.5) << printed.str();
+    const std::size_t n = static_cast<std::size_t>(GetParam()) - 1;
+    if (n >= templates.size())
+        GTEST_SKIP() << "the main scene lists " << templates.size() << " levels";
+    const std::string name = std::filesystem::path(templates[n]).filename().string();
+    SCOPED_TRACE(templates[n]);
+    Solver::Limits limits = Coarse();
+    limits.step = 0.5;
+    Solver::Report report = Solver::Solve(setup, limits);
+    std::ostringstream printed;
+    Solver::Print(report, setup, printed);
+    EXPECT_TRUE(report.Winnable()) << printed.str();
+    EXPECT_TRUE(report.nothingLoses) << printed.str();
+    EXPECT_TRUE(report.pressCanLose) << printed.str();
+    EXPECT_GE(report.widest, 0.5) << printed.str();
 
-        // Each committed solution of the level plays as its name says, and the bot's own
-        // press at its time and for its hold ends the same.
-        for (const auto& entry : std::filesystem::directory_iterator(
-                 std::string(SPEEDGAME_CONTENT_DIR) + "/solutions")) {
-            const std::string file = entry.path().filename().string();
-            if (file.rfind(name + ".", 0) != 0) continue;
-            SCOPED_TRACE(file);
-            // <level>.win.script, <level>.win2.script, <level>.lose.script, ...
-            const bool win = file.compare(name.size() + 1, 3, "win") == 0;
-            const BotPlay::Outcome expected = win ? BotPlay::Outcome::Win : BotPlay::Outcome::Loss;
-            const std::string text = Solution(file);
-            BotPlay::Result played = BotPlay::Play(setup, Parse(text));
-            EXPECT_EQ(played.outcome, expected);
-            const std::vector<ScriptPress> presses = ButtonPresses(text);
-            if (presses.empty()) {
-                EXPECT_EQ(report.nothing, expected);
-                continue;
-            }
-            if (presses.size() != 1 || played.changed.size() != 1) continue;
-            // The same press made by the bot (aiming its own way) ends the same.
-            const auto agent =
-                std::find(report.agents.begin(), report.agents.end(), played.changed[0]);
-            ASSERT_NE(agent, report.agents.end());
-            std::size_t stage = 0;
-            while (stage + 1 < played.stageStarts.size() &&
-                   played.stageStarts[stage + 1] <= presses[0].at)
-                ++stage;
-            ASSERT_LT(stage, played.stageStarts.size());
-            BotPlay::Plan plan(stage + 1);
-            plan[stage] = {{static_cast<int>(agent - report.agents.begin()), presses[0].button,
-                            presses[0].at - played.stageStarts[stage], presses[0].hold}};
-            BotPlay::Result bot = BotPlay::Play(setup, plan);
-            EXPECT_TRUE(bot.feasible) << bot.why;
-            EXPECT_EQ(bot.outcome, expected) << bot.script;
+    // Each committed solution of the level plays as its name says, and the bot's own
+    // press at its time and for its hold ends the same.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SPEEDGAME_CONTENT_DIR) + "/solutions")) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind(name + ".", 0) != 0) continue;
+        SCOPED_TRACE(file);
+        // <level>.win.script, <level>.win2.script, <level>.lose.script, ...
+        const bool win = file.compare(name.size() + 1, 3, "win") == 0;
+        const BotPlay::Outcome expected = win ? BotPlay::Outcome::Win : BotPlay::Outcome::Loss;
+        const std::string text = Solution(file);
+        BotPlay::Result played = BotPlay::Play(setup, Parse(text));
+        EXPECT_EQ(played.outcome, expected);
+        const std::vector<ScriptPress> presses = ButtonPresses(text);
+        if (presses.empty()) {
+            EXPECT_EQ(report.nothing, expected);
+            continue;
         }
+        if (presses.size() != 1 || played.changed.size() != 1) continue;
+        // The same press made by the bot (aiming its own way) ends the same.
+        const auto agent = std::find(report.agents.begin(), report.agents.end(), played.changed[0]);
+        ASSERT_NE(agent, report.agents.end());
+        std::size_t stage = 0;
+        while (stage + 1 < played.stageStarts.size() &&
+               played.stageStarts[stage + 1] <= presses[0].at)
+            ++stage;
+        ASSERT_LT(stage, played.stageStarts.size());
+        BotPlay::Plan plan(stage + 1);
+        plan[stage] = {{static_cast<int>(agent - report.agents.begin()), presses[0].button,
+                        presses[0].at - played.stageStarts[stage], presses[0].hold}};
+        BotPlay::Result bot = BotPlay::Play(setup, plan);
+        EXPECT_TRUE(bot.feasible) << bot.why;
+        EXPECT_EQ(bot.outcome, expected) << bot.script;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelBotOnEveryLevel, ::testing::Range(1, kMostLevels + 1),
+                         [](const auto& level) { return "level" + std::to_string(level.param); });
