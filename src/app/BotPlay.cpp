@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +77,21 @@ std::string ScriptTime(double t) {
     return text;
 }
 
+// The agents a person can aim at: the level's listed speed agents, then any other speed agent
+// in the level's tree (one the content does not list), in hierarchy order.
+std::vector<platform::Ref<SpeedAgent>> LevelAgents() {
+    std::vector<platform::Ref<SpeedAgent>> agents;
+    LevelSetup* setup = LevelSetup::Instance();
+    if (!setup) return agents;
+    auto add = [&](SpeedAgent* agent) {
+        if (agent && std::find(agents.begin(), agents.end(), agent) == agents.end())
+            agents.emplace_back(agent);
+    };
+    for (const auto& agent : setup->SpeedAgents()) add(agent.Get());
+    for (SpeedAgent* agent : setup->Owner().GetComponentsInChildren<SpeedAgent>(true)) add(agent);
+    return agents;
+}
+
 const char* ButtonElement(BotPlay::Button b) {
     return b == BotPlay::Button::Slow ? "SlowDownButton" : "SpeedUpButton";
 }
@@ -85,7 +101,11 @@ const char* ButtonElement(BotPlay::Button b) {
 class Driver {
 public:
     Driver(const BotPlay::Setup& setup, BotPlay::Plan plan, BotPlay::Result& result, Game& game)
-        : setup_(setup), plan_(std::move(plan)), result_(result), game_(game) {}
+        : setup_(setup),
+          plan_(std::move(plan)),
+          result_(result),
+          game_(game),
+          agents_(LevelAgents()) {}
 
     // Another plan from here on: it must agree with the old one on what has been done.
     void SetPlan(BotPlay::Plan plan) { plan_ = std::move(plan); }
@@ -144,10 +164,8 @@ private:
     }
 
     SpeedAgent* Agent(int index) const {
-        LevelSetup* setup = LevelSetup::Instance();
-        if (!setup || index < 0 || index >= static_cast<int>(setup->SpeedAgents().size()))
-            return nullptr;
-        return setup->SpeedAgents()[static_cast<std::size_t>(index)].Get();
+        if (index < 0 || index >= static_cast<int>(agents_.size())) return nullptr;
+        return agents_[static_cast<std::size_t>(index)].Get();
     }
 
     void Step(const BotPlay::Press& press) {
@@ -287,6 +305,9 @@ private:
     BotPlay::Plan plan_;
     BotPlay::Result& result_;
     Game& game_;
+    // As the level had them when the play began, so that an index names the same agent in
+    // every play.
+    std::vector<platform::Ref<SpeedAgent>> agents_;
     double t_ = 0;
     bool tapped_ = false, tapHeld_ = false, releasedThisFrame_ = false;
     int stage_ = -1;
@@ -343,9 +364,7 @@ public:
             platform::Trace::Listen(nullptr);
             throw std::runtime_error("the content does not load");
         }
-        if (LevelSetup* level = LevelSetup::Instance())
-            for (auto& agent : level->SpeedAgents())
-                result_.agents.push_back(agent ? agent->Name() : std::string("(none)"));
+        for (const auto& agent : LevelAgents()) result_.agents.push_back(agent->Name());
         game_->SetInputFeed([this] { feed_(*game_, result_, now_); });
         frames_ = static_cast<std::int64_t>(std::ceil(setup.seconds / setup.dt - 1e-9));
     }

@@ -19,7 +19,7 @@ public:
     enum class Button { Slow, Fast };
     enum class Outcome { Undecided, Win, Loss };
 
-    // A press of a speed button on one agent (its index in the level's speed agents), `at`
+    // A press of a speed button on one agent (its index in Result::agents), `at`
     // seconds after its stage began, held `hold` seconds (infinite: until the stage ends).
     struct Press {
         int agent = 0;
@@ -56,7 +56,9 @@ public:
         std::string why;
         // When each made press's agent was first under the aim (its drag done).
         std::vector<double> aimedAt;
-        std::vector<std::string> agents;  // the level's speed agents by name
+        // The agents that can be aimed at, by name: the level's listed speed agents, then
+        // any other speed agent in the level.
+        std::vector<std::string> agents;
         // The agents whose speed a press changed, by name, in order of the presses.
         std::vector<std::string> changed;
         std::string levelTemplate;  // the level's template, as the trace names it
