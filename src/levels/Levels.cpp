@@ -1,5 +1,6 @@
 #include "levels/Levels.h"
 
+#include "levels/bandit/BanditTypes.h"
 #include "levels/fire/FireTypes.h"
 #include "levels/oldman/OldManTypes.h"
 #include "levels/range/RangeTypes.h"
@@ -10,6 +11,7 @@
 // template list (content/main.scene.json), not this.
 void RegisterLevelTypes(platform::ComponentRegistry& registry) {
     LevelSetupOldMan::RegisterTypes(registry);
+    LevelSetupBandit::RegisterTypes(registry);
     LevelSetupFire::RegisterTypes(registry);
     AimingRange::RegisterTypes(registry);
     LevelSetupRunning::RegisterTypes(registry);

@@ -1,0 +1,22 @@
+// The bandit with a knife behind the girl: the bullet that misses her kills him, and his death
+// starts the level's second stage.
+#pragma once
+#include "flow/SpeedAgent.h"
+
+namespace LevelSetupBandit {
+
+class LevelSetupBandit;
+
+class SpeedAgentBanditKnife : public SpeedAgent {
+public:
+    void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
+    void OnTriggerEnter(platform::Collider& other) override;
+
+private:
+    platform::Ref<LevelSetupBandit> levelSetupBandit;
+    platform::Ref<platform::SceneObject> faceAngryObj;
+    platform::Ref<platform::SceneObject> faceDeadObj;
+};
+
+}  // namespace LevelSetupBandit
