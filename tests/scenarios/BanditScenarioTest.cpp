@@ -20,7 +20,8 @@ protected:
     TraceLines Play(const std::string& script, double seconds, const std::string& run = "run") {
         std::string trace = dir.File(run + ".jsonl");
         std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + SPEEDGAME_BINARY +
-                              " --headless --seed 11 --level " + std::to_string(level) + " --data-dir " + dir.File(run) + " --content " +
+                              " --headless --seed 11 --level " + std::to_string(level) +
+                              " --data-dir " + dir.File(run) + " --content " +
                               SPEEDGAME_CONTENT_DIR + " --script " + script + " --trace " + trace +
                               " --seconds " + std::to_string(seconds) + " > " +
                               dir.File(run + ".txt") + " 2>&1";
@@ -65,7 +66,7 @@ protected:
 TEST_F(BanditScenario, DoingNothingLetsTheBulletReachTheGirl) {
     TraceLines trace = Play(Solution("bandit.lose1.script"), 9);
     EXPECT_EQ(Phases(trace), (std::vector<std::string>{"Simulation", "SpeedManipulation",
-                                                       "Simulation", "EndGame"}));
+                                                       "Simulation", "EndGame", "TapToStart"}));
     auto shot = Act(trace, "Gunman", "shoot");
     auto hit = Act(trace, "Girl", "hit");
     ASSERT_FALSE(shot.is_null() || hit.is_null());
@@ -78,10 +79,10 @@ TEST_F(BanditScenario, DoingNothingLetsTheBulletReachTheGirl) {
 }
 
 TEST_F(BanditScenario, FirstStageWonThenAChaserArrivesWhileTheCarIsLeftAlone) {
-    TraceLines trace = Play(Solution("bandit.lose2.script"), 22);
-    EXPECT_EQ(Phases(trace),
-              (std::vector<std::string>{"Simulation", "SpeedManipulation", "Simulation",
-                                        "SpeedManipulation", "Simulation", "EndGame"}));
+    TraceLines trace = Play(Solution("bandit.lose2.script"), 23);
+    EXPECT_EQ(Phases(trace), (std::vector<std::string>{"Simulation", "SpeedManipulation",
+                                                       "Simulation", "SpeedManipulation",
+                                                       "Simulation", "EndGame", "TapToStart"}));
     auto dodge = Act(trace, "Girl", "dodge");
     auto knife = Act(trace, "KnifeBandit", "hit");
     ASSERT_FALSE(dodge.is_null() || knife.is_null());
