@@ -125,6 +125,14 @@ public:
             tapped_ = tapHeld_ = true;
             return;
         }
+        // A level that waits between its stages for a tap gets it at once.
+        if (tapped_ && !releasedThisFrame_ && Manager() && Manager()->TapToContinueShown()) {
+            Input::PressPointer(
+                {platform::Screen::Width() * 0.5f, platform::Screen::Height() * 0.5f});
+            Line("tap");
+            tapHeld_ = true;
+            return;
+        }
         if (!result_.feasible) return;
         FollowStage();
         if (stage_ < 0 || stage_ >= static_cast<int>(plan_.size())) return;

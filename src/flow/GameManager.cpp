@@ -107,6 +107,11 @@ void GameManager::ToggleTapToContinue(bool toggle) {
     if (auto* prompt = tapToContinueObj.Get()) prompt->SetActive(toggle);
 }
 
+bool GameManager::TapToContinueShown() const {
+    const platform::SceneObject* prompt = tapToContinueObj.Get();
+    return prompt && prompt->ActiveInHierarchy();
+}
+
 bool GameManager::IsInRecordingMode() {
     if (platform::RunSettings::Current().recording) return true;
     GameManager* game = Instance();

@@ -27,6 +27,8 @@ public:
     // setting the current phase again does nothing.
     void SetGamePhase(GamePhase phase);
     void ToggleTapToContinue(bool toggle);
+    // The tap-to-continue prompt is up: a level waits for a tap between two of its stages.
+    bool TapToContinueShown() const;
     // The progress record's level number, read and written without saving.
     int Level() const;
     void SetLevel(int level);
