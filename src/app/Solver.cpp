@@ -64,6 +64,13 @@ public:
         report_.nothingEnd = base.endTime;
         report_.nothingLoses = base.outcome == Outcome::Loss;
         nothingScript_ = base.script;
+        // A press rarely stretches a level more than threefold (or by ten seconds); a play
+        // still undecided by then is taken as undecided (a level that stalls while a button is
+        // held), which keeps such plays from taking a whole minute each.
+        if (base.outcome != Outcome::Undecided)
+            setup_.seconds =
+                std::min(setup_.seconds, std::max(3 * base.endTime, base.endTime + limits_.longer));
+        report_.playSeconds = setup_.seconds;
         Plan before;
         for (std::size_t k = 0; k < base.stageStarts.size(); ++k) {
             Solver::Stage stage;
@@ -394,7 +401,7 @@ private:
         }
     }
 
-    const BotPlay::Setup& setup_;
+    BotPlay::Setup setup_;  // its seconds cut down once doing nothing has played
     const Solver::Limits& limits_;
     Solver::Report& report_;
     std::string nothingScript_;
@@ -473,7 +480,7 @@ void Solver::Print(const Report& r, const BotPlay::Setup& setup, std::ostream& o
         << setup.dt << " s; speed agents:";
     for (const auto& a : r.agents) out << " " << a;
     out << "\ndoing nothing: " << BotPlay::OutcomeName(r.nothing) << " at " << Seconds(r.nothingEnd)
-        << " s\n";
+        << " s; a play is undecided after " << Seconds(r.playSeconds) << " s\n";
     for (std::size_t s = 0; s < r.stages.size(); ++s) {
         const Stage& stage = r.stages[s];
         out << "stage " << s + 1 << ": " << Seconds(stage.start) << "-" << Seconds(stage.end)

@@ -26,6 +26,9 @@ public:
         int twoPressPlays = 200;
         double twoPressStep = 0.5;
         std::vector<double> twoPressHolds{0.5, 1.5, std::numeric_limits<double>::infinity()};
+        // Seconds a play may last beyond doing nothing's end (and up to three times it)
+        // before it counts as undecided.
+        double longer = 10;
         // Processes that play at once (plays in one process run one after the other).
         int processes = 2;
     };
@@ -59,6 +62,7 @@ public:
         std::vector<std::string> agents;
         BotPlay::Outcome nothing = BotPlay::Outcome::Undecided;
         double nothingEnd = 0;
+        double playSeconds = 0;  // game time after which a play counts as undecided
         std::vector<Stage> stages;
         // Fairness.
         double widest = 0;
