@@ -11,6 +11,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeOverlap.h"
+#include "platform/physics/ShapeRay.h"
 
 namespace platform {
 namespace {
@@ -108,15 +109,90 @@ bool ExactOverlaps(const btCollisionObject& a, const btCollisionObject& b,
     return true;
 }
 
-// The closest hit, with the child of a compound that was hit.
-struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
-    using ClosestRayResultCallback::ClosestRayResultCallback;
-    int part = -1;
+// The nearest hit along a ray, walking the broadphase trees front to back and skipping every
+// box farther than the nearest hit so far. Boxes, spheres and capsules are tested exactly;
+// other shapes (meshes, hulls) by Bullet's own test.
+struct RayWalk {
+    btVector3 from;
+    btVector3 dir;  // unit length
+    float best;     // the reach, then the distance of the nearest hit
+    int layerMask;
+    const btCollisionObject* object = nullptr;
+    int part = -1;  // the child of a compound that was hit
+    btVector3 normal{0, 0, 0};
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorld) override {
-        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+    // Where the ray enters the box, if it does before the nearest hit.
+    std::optional<float> Enter(const btDbvtVolume& box) const {
+        float enter = 0, exit = best;
+        for (int i = 0; i < 3; ++i) {
+            if (dir[i] == 0) {
+                if (from[i] < box.Mins()[i] || from[i] > box.Maxs()[i]) return std::nullopt;
+                continue;
+            }
+            float t1 = (box.Mins()[i] - from[i]) / dir[i];
+            float t2 = (box.Maxs()[i] - from[i]) / dir[i];
+            if (t1 > t2) std::swap(t1, t2);
+            enter = std::max(enter, t1);
+            exit = std::min(exit, t2);
+            if (enter > exit) return std::nullopt;
+        }
+        return enter;
+    }
+
+    void Walk(const btDbvtNode* root) {
+        if (!root) return;
+        std::vector<std::pair<const btDbvtNode*, float>> stack;
+        if (auto t = Enter(root->volume)) stack.emplace_back(root, *t);
+        while (!stack.empty()) {
+            auto [node, enter] = stack.back();
+            stack.pop_back();
+            if (enter > best) continue;
+            if (node->isleaf()) {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                Test(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                     proxy->m_collisionFilterGroup);
+                continue;
+            }
+            auto near = Enter(node->childs[0]->volume);
+            auto far = Enter(node->childs[1]->volume);
+            const btDbvtNode* nearNode = node->childs[0];
+            const btDbvtNode* farNode = node->childs[1];
+            if (far && (!near || *far < *near)) {
+                std::swap(near, far);
+                std::swap(nearNode, farNode);
+            }
+            if (far) stack.emplace_back(farNode, *far);
+            if (near) stack.emplace_back(nearNode, *near);
+        }
+    }
+
+    void Test(const btCollisionObject& candidate, int group) {
+        if ((group & layerMask) == 0) return;
+        std::vector<Leaf> leaves;
+        LeavesOf(candidate, leaves);
+        for (const Leaf& leaf : leaves) {
+            if (HasExactRay(*leaf.shape)) {
+                if (auto hit = ShapeRay(*leaf.shape, leaf.place, from, dir, best);
+                    hit && hit->distance < best)
+                    Take(candidate, leaf.index, hit->distance, hit->normal);
+                continue;
+            }
+            btTransform start(btQuaternion::getIdentity(), from);
+            btTransform end(btQuaternion::getIdentity(), from + dir * best);
+            btCollisionWorld::ClosestRayResultCallback result(start.getOrigin(), end.getOrigin());
+            btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(&candidate),
+                                            leaf.shape, leaf.place, result);
+            if (result.hasHit() && result.m_closestHitFraction < 1)
+                Take(candidate, leaf.index, result.m_closestHitFraction * best,
+                     result.m_hitNormalWorld.normalized());
+        }
+    }
+
+    void Take(const btCollisionObject& hitObject, int index, float distance, const btVector3& n) {
+        best = distance;
+        object = &hitObject;
+        part = index;
+        normal = n;
     }
 };
 
@@ -584,26 +660,25 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
         SyncTransforms();
         raySyncMoves_ = Transform::Moves();
     }
-    float reach = std::min(maxDistance, kLongestRay);
-    btVector3 from = ToBt(origin);
-    btVector3 to = ToBt(origin + direction * (reach / length));
-    ClosestHit hit(from, to);
-    hit.m_collisionFilterGroup = -1;  // every layer in the mask may be hit
-    hit.m_collisionFilterMask = layerMask;
-    dynamics_->rayTest(from, to, hit);
-    if (!hit.hasHit()) return std::nullopt;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btVector3 from = ToBt(origin);
+    const btVector3 dir = ToBt(direction / length);
+    RayWalk walk{from, dir, reach, layerMask};
+    const auto& tree = static_cast<const btDbvtBroadphase&>(*broadphase_);
+    walk.Walk(tree.m_sets[0].m_root);
+    walk.Walk(tree.m_sets[1].m_root);
+    if (!walk.object) return std::nullopt;
     Collider* collider = nullptr;
-    const btCollisionObject* object = hit.m_collisionObject;
-    if (object->getUserIndex() == kStandalone) {
-        collider = static_cast<Collider*>(object->getUserPointer());
+    if (walk.object->getUserIndex() == kStandalone) {
+        collider = static_cast<Collider*>(walk.object->getUserPointer());
     } else {
-        const auto& children = static_cast<const Rigidbody*>(object->getUserPointer())->colliders_;
-        std::size_t index = hit.part >= 0 ? static_cast<std::size_t>(hit.part) : 0;
+        const auto& children =
+            static_cast<const Rigidbody*>(walk.object->getUserPointer())->colliders_;
+        std::size_t index = walk.part >= 0 ? static_cast<std::size_t>(walk.part) : 0;
         if (index < children.size()) collider = children[index];
     }
     if (!collider) return std::nullopt;
-    return RaycastHit{FromBt(hit.m_hitPointWorld), FromBt(hit.m_hitNormalWorld.normalized()),
-                      static_cast<float>(hit.m_closestHitFraction) * reach, collider};
+    return RaycastHit{FromBt(from + dir * walk.best), FromBt(walk.normal), walk.best, collider};
 }
 
 }  // namespace platform
