@@ -7,6 +7,14 @@
 
 namespace platform {
 
+void Transform::MarkMoved() { moved_ = ++owner_.GetWorld().moves_; }
+
+bool Transform::MovedSince(std::uint64_t moves) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t->moved_ > moves) return true;
+    return false;
+}
+
 Transform* Transform::Parent() const { return parent_ ? &parent_->GetTransform() : nullptr; }
 
 Transform& Transform::GetChild(int index) const {

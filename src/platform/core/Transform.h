@@ -27,15 +27,15 @@ public:
     const Vec3& LocalScale() const { return localScale_; }
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        ++moves_;
+        MarkMoved();
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = q;
-        ++moves_;
+        MarkMoved();
     }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
-        ++moves_;
+        MarkMoved();
     }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Quat::Euler(e)); }
@@ -71,9 +71,9 @@ public:
     Transform* Parent() const;
     int ChildCount() const { return static_cast<int>(children_.size()); }
 
-    // Counts every change of any transform's placement or parent, in every world: a reader
-    // that saw the same count has nothing new to pick up.
-    static std::uint64_t Moves() { return moves_; }
+    // Whether this transform or one of its parents changed its placement or parent after the
+    // world's move count read `moves` (World::Moves).
+    bool MovedSince(std::uint64_t moves) const;
     Transform& GetChild(int index) const;
     // Finds a descendant by a slash-separated path of names ("Arm/Hand"); nullptr if none.
     Transform* Find(std::string_view path) const;
@@ -84,9 +84,11 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
 private:
-    static inline std::uint64_t moves_ = 0;
     friend class SceneObject;
     friend class World;
+
+    // Stamps this transform with the world's next move count.
+    void MarkMoved();
 
     SceneObject& owner_;
     SceneObject* parent_ = nullptr;
@@ -94,6 +96,7 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    std::uint64_t moved_ = 0;  // the world's move count at the last change
 };
 
 }  // namespace platform

@@ -147,7 +147,7 @@ void World::Reparent(SceneObject& object, SceneObject* parent, bool worldPositio
     Vec3 scale = t.LossyScale();
     auto owned = Detach(object);
     t.parent_ = parent;
-    ++Transform::moves_;
+    t.MarkMoved();
     (parent ? parent->transform_.children_ : roots_).push_back(std::move(owned));
     if (parent) object.persistent_ = false;
     if (worldPositionStays) {

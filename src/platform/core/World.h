@@ -3,6 +3,7 @@
 // detached and its handles read as none at once; its memory is released at the end of the frame,
 // so code still running inside it stays safe.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ public:
         return out;
     }
 
+    // Counts every change of a transform's placement or parent in this world: a reader that saw
+    // the same count has nothing new to pick up (Transform::MovedSince says what moved).
+    std::uint64_t Moves() const { return moves_; }
+
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -119,6 +124,7 @@ private:
     std::vector<DelayedDestroy> delayed_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
+    std::uint64_t moves_ = 0;
     bool listsHaveHoles_ = false;
     int building_ = 0;
     Time time_;

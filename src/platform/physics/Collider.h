@@ -3,6 +3,7 @@
 // its world; a solid collider on an object with a rigid body moves with that body, any other
 // collider follows its object's transform (moved by code, a kinematic collider).
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/content/FieldBinder.h"
@@ -51,6 +52,7 @@ private:
     Vec3 syncedPosition_;
     Quat syncedRotation_;
     Vec3 syncedScale_;
+    std::uint64_t syncedMoves_ = 0;  // World::Moves() when last synced
 };
 
 }  // namespace platform

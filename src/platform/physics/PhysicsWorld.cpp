@@ -313,6 +313,7 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     const Transform& t = collider.GetTransform();
     collider.syncedPosition_ = t.Position();
     collider.syncedRotation_ = t.Rotation();
+    collider.syncedMoves_ = world_.Moves();
     object->setWorldTransform(ToBt(collider.syncedPosition_, collider.syncedRotation_) *
                               Offset(collider, collider.syncedScale_));
     dynamics_->addCollisionObject(object.get(), GroupOf(collider.Owner()),
@@ -348,6 +349,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
     const Transform& t = body.GetTransform();
     body.syncedPosition_ = t.Position();
     body.syncedRotation_ = t.Rotation();
+    body.syncedMoves_ = world_.Moves();
     body.depth_ = DepthOf(t);
     RebuildBody(body);
     bodies_.push_back(&body);
@@ -476,6 +478,8 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
         handle.m_collisionFilterGroup = group;
         handle.m_collisionFilterMask = mask;
     }
+    if (!t.MovedSince(collider.syncedMoves_)) return;
+    collider.syncedMoves_ = world_.Moves();
     Vec3 scale = Abs(t.LossyScale());
     bool rescaled = false;
     if (scale != collider.syncedScale_) {
@@ -515,6 +519,8 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
         return;
     }
     const Transform& t = body.GetTransform();
+    if (!t.MovedSince(body.syncedMoves_)) return;
+    body.syncedMoves_ = world_.Moves();
     Vec3 position = t.Position();
     Quat rotation = t.Rotation();
     if (position == body.syncedPosition_ && rotation == body.syncedRotation_) return;
@@ -553,6 +559,7 @@ void PhysicsWorld::WriteBack() {
         // Read back, so that the next sync sees no move unless code moves the object.
         body->syncedPosition_ = t.Position();
         body->syncedRotation_ = t.Rotation();
+        body->syncedMoves_ = world_.Moves();
     }
 }
 
@@ -656,9 +663,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     float length = direction.Length();
     if (!(maxDistance > 0) || !(length > 0)) return std::nullopt;
     // Every cast sees what moved before it, also earlier in the same frame.
-    if (Transform::Moves() != raySyncMoves_) {
+    if (world_.Moves() != raySyncMoves_) {
         SyncTransforms();
-        raySyncMoves_ = Transform::Moves();
+        raySyncMoves_ = world_.Moves();
     }
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin);

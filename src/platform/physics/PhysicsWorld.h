@@ -96,7 +96,7 @@ private:
     std::set<std::pair<Collider*, Collider*>> touching_;  // trigger pairs overlapping now
     std::array<std::uint32_t, 32> layerMasks_;            // per layer: the layers it meets
     bool bodiesSorted_ = true;
-    std::uint64_t raySyncMoves_ = ~std::uint64_t{0};  // Transform::Moves() at the last sync
+    std::uint64_t raySyncMoves_ = ~std::uint64_t{0};  // World::Moves() at the last sync
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // enabled solid colliders on its own object; a dynamic body writes its pose back to the
 // transform after every physics step.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,6 +59,7 @@ private:
     std::optional<Vec3> moveTarget_;
     Vec3 syncedPosition_;
     Quat syncedRotation_;
+    std::uint64_t syncedMoves_ = 0;  // World::Moves() when last synced
     int depth_ = 0;  // in the hierarchy: parents are written back before their children
 };
 

@@ -188,3 +188,22 @@ TEST(PhysicsRaycast, TheNearestOfManyInLineWins) {
     EXPECT_EQ(hit->collider->Name(), "box1");
     EXPECT_NEAR(hit->distance, 1.5f, 1e-5f);
 }
+
+TEST(PhysicsRaycast, SeesAColliderMovedByItsParentOrItsNewParent) {
+    PhysicsFixture f;
+    auto& parent = f.Make("parent", {0, 0, 3});
+    parent.SetActive(true);
+    auto& other = f.Make("other", {0, 0, 6});
+    other.SetActive(true);
+    auto& child = f.Make("child", {0, 0, 3}, &parent);
+    f.Box(child, {1, 1, 1});
+    child.SetActive(true);
+    f.Steps();
+    parent.GetTransform().SetPosition({0, 0, 5});
+    auto moved = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, -1);
+    child.GetTransform().SetParent(&other.GetTransform(), false);  // keeps its local offset 0
+    auto reparented = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, -1);
+    ASSERT_TRUE(moved && reparented);
+    EXPECT_NEAR(moved->distance, 4.5f, 1e-4f);
+    EXPECT_NEAR(reparented->distance, 5.5f, 1e-4f);
+}
