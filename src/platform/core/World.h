@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class PhysicsWorld;
+
 class World {
 public:
     World();
@@ -68,6 +70,9 @@ public:
     // the same count has nothing new to pick up (Transform::MovedSince says what moved).
     std::uint64_t Moves() const { return moves_; }
 
+    // The physics of this world, or nullptr when it has none (set by the physics world).
+    PhysicsWorld* Physics() const { return physics_; }
+
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -94,6 +99,7 @@ private:
     friend class SceneObject;
     friend class Transform;
     friend class Behaviour;
+    friend class PhysicsWorld;
 
     struct DelayedDestroy {
         Ref<Object> target;
@@ -125,6 +131,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     std::uint64_t moves_ = 0;
+    PhysicsWorld* physics_ = nullptr;
     bool listsHaveHoles_ = false;
     int building_ = 0;
     Time time_;

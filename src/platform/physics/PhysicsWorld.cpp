@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/content/ContentCheck.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr float kLongestRay = 1e6f;
 constexpr int kStandalone = 0;  // user index of a collider's own collision object
 constexpr int kBody = 1;        // user index of a rigid body
-
-std::vector<std::pair<const World*, PhysicsWorld*>>& Registry() {
-    static std::vector<std::pair<const World*, PhysicsWorld*>> registry;
-    return registry;
-}
 
 int GroupOf(const SceneObject& object) {
     return static_cast<int>(1u << static_cast<unsigned>(object.Layer()));
@@ -210,23 +206,19 @@ PhysicsWorld::PhysicsWorld(World& world)
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     layerMasks_.fill(~std::uint32_t{0});
-    Registry().emplace_back(&world_, this);
+    assert(!world_.physics_);  // one physics world a world
+    world_.physics_ = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    auto& registry = Registry();
-    std::erase_if(registry, [this](const auto& entry) { return entry.second == this; });
+    world_.physics_ = nullptr;
     // Components outlive us when the world goes later: leave them holding nothing of Bullet.
     while (!joints_.empty()) Remove(*joints_.back());
     while (!bodies_.empty()) Remove(*bodies_.back());
     while (!standalone_.empty()) Remove(*standalone_.back());
 }
 
-PhysicsWorld* PhysicsWorld::Of(const World& world) {
-    for (const auto& [w, physics] : Registry())
-        if (w == &world) return physics;
-    return nullptr;
-}
+PhysicsWorld* PhysicsWorld::Of(const World& world) { return world.physics_; }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
     return (layerMasks_.at(static_cast<std::size_t>(a)) >> b & 1u) != 0;
