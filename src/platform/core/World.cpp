@@ -40,6 +40,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 void World::OnComponentAdded(Component& component) {
     component.worldIndex_ = components_.size();
     components_.push_back(&component);
+    ++componentsVersion_;
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
     b->behaviourIndex_ = behaviours_.size();
@@ -184,6 +185,7 @@ void World::RetireComponent(Component& component) {
         behaviours_[b->behaviourIndex_] = nullptr;
     }
     components_[component.worldIndex_] = nullptr;
+    ++componentsVersion_;
     listsHaveHoles_ = true;
     component.MarkDestroyed();
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -73,6 +75,22 @@ public:
     // The physics of this world, or nullptr when it has none (set by the physics world).
     PhysicsWorld* Physics() const { return physics_; }
 
+    // Every live component of type T in creation order, whatever its object's state: a list
+    // kept until a component is added to the world or removed from it.
+    template <class T>
+    const std::vector<T*>& ComponentsOfType() const {
+        auto& slot = typeLists_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<TypeList<T>>();
+        auto& list = static_cast<TypeList<T>&>(*slot);
+        if (list.version != componentsVersion_) {
+            list.items.clear();
+            for (Component* c : components_)
+                if (auto* t = dynamic_cast<T*>(c)) list.items.push_back(t);
+            list.version = componentsVersion_;
+        }
+        return list.items;
+    }
+
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -100,6 +118,15 @@ private:
     friend class Transform;
     friend class Behaviour;
     friend class PhysicsWorld;
+
+    struct TypeListBase {
+        virtual ~TypeListBase() = default;
+        std::uint64_t version = ~std::uint64_t{0};
+    };
+    template <class T>
+    struct TypeList final : TypeListBase {
+        std::vector<T*> items;
+    };
 
     struct DelayedDestroy {
         Ref<Object> target;
@@ -131,6 +158,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     std::uint64_t moves_ = 0;
+    std::uint64_t componentsVersion_ = 0;  // counts additions and removals of components
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
     PhysicsWorld* physics_ = nullptr;
     bool listsHaveHoles_ = false;
     int building_ = 0;

@@ -19,8 +19,8 @@ Camera* Camera::Main() {
     World* world = World::Active();
     if (!world) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : world->FindObjectsOfType<Camera>()) {
-        if (!c->Enabled()) continue;
+    for (Camera* c : world->ComponentsOfType<Camera>()) {
+        if (!c->Owner().ActiveInHierarchy() || !c->Enabled()) continue;
         if (c->Owner().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

@@ -66,3 +66,28 @@ TEST(CameraMain, TheTaggedCameraWinsOverOneMadeEarlier) {
     player.SetActive(false);
     EXPECT_EQ(Camera::Main(), first);
 }
+
+TEST(CameraMain, FollowsCamerasDisabledDestroyedAndRetaggedBetweenCalls) {
+    TestWorld w;
+    auto* first = w.Create("Menu").AddComponent<Camera>();
+    SceneObject& player = w.Create("Player");
+    auto* second = player.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), first);
+    player.SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), first);
+    second->SetEnabled(true);
+    w.world.DestroyImmediate(*second);
+    EXPECT_EQ(Camera::Main(), first);
+    w.world.Destroy(first->Owner());
+    w.world.EndOfFrame();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    // A camera built inactive and then woken counts as soon as its object is active.
+    SceneObject& late = w.Create("Late");
+    late.SetActive(false);
+    auto* third = late.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    late.SetActive(true);
+    EXPECT_EQ(Camera::Main(), third);
+}
