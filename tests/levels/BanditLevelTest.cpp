@@ -1,5 +1,5 @@
 // The bandit level in process: the girl's dodge timer, the bullet's flight, the car's sound and
-// the chasers' shared count of hits and arrivals.
+// the chasers' shared count of hits and arrivals, and the content values refused at load.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,9 +9,11 @@
 #include "flow/LevelManager.h"
 #include "levels/bandit/LevelSetupBandit.h"
 #include "platform/anim/Animator.h"
+#include "platform/content/ContentError.h"
 #include "platform/input/Input.h"
 #include "platform/io/Trace.h"
 #include "support/CaseName.h"
+#include "support/ContentFixture.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
 
@@ -245,4 +247,62 @@ TEST_F(BanditLevel, TheCarStopsOneSecondAfterTheEnd) {
     EXPECT_TRUE(Car().Driving());
     Seconds(0.2);
     EXPECT_FALSE(Car().Driving());
+}
+
+namespace {
+struct BadBandit {
+    const char* what;
+    const char* field;
+    std::string json;
+};
+
+std::string BanditJson(const std::string& components, const std::string& children = "") {
+    return R"({ "name": "Bandit", "components": [ )" + components + R"( ], "children": [
+        { "name": "End" }, { "name": "Figure" },
+        { "name": "Character", "components": [ { "type": "RagdollHumanoid" } ] } )" +
+           children + " ] }";
+}
+const std::string kChaser = R"({ "type": "SpeedAgentBanditChaser",
+    "animTransf": { "ref": "Figure" }, "targetTransf": { "ref": "End" },
+    "ragdollScript": { "ref": "Character", "component": "RagdollHumanoid" },
+    "ragdollCenter": { "ref": "Figure" } })";
+}  // namespace
+
+class BanditContent : public ::testing::TestWithParam<BadBandit> {};
+
+TEST_P(BanditContent, IsRefusedAtLoadNamingTheField) {
+    ContentFixture f;
+    try {
+        f.Build(GetParam().json);
+        FAIL() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.Field(), GetParam().field) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BanditContent,
+    ::testing::Values(BadBandit{"a bullet that does not fly", "SpeedAgentBullet.flyingSpeed",
+                                BanditJson(R"({ "type": "SpeedAgentBullet", "flyingSpeed": 0 })")},
+                      BadBandit{"a car driving backwards", "SpeedAgentVehicle.movingSpeed",
+                                BanditJson(R"({ "type": "SpeedAgentVehicle", "movingSpeed": -1,
+                              "destination": { "ref": "End" } })")},
+                      BadBandit{"a car going nowhere", "SpeedAgentVehicle.destination",
+                                BanditJson(R"({ "type": "SpeedAgentVehicle", "movingSpeed": 5 })")},
+                      BadBandit{"a gunman without his bullet", "SpeedAgentBanditGun.bullet",
+                                BanditJson(R"({ "type": "SpeedAgentBanditGun",
+                              "bulletStartTransf": { "ref": "Figure" },
+                              "bulletEndTransf": { "ref": "End" } })")},
+                      BadBandit{"a chaser without a body", "SpeedAgentBanditChaser.rb",
+                                BanditJson(kChaser)},
+                      BadBandit{"a chaser without a target", "SpeedAgentBanditChaser.animTransf",
+                                BanditJson(R"({ "type": "SpeedAgentBanditChaser",
+                              "animTransf": { "ref": "Figure" } }, { "type": "Rigidbody" })")},
+                      BadBandit{"a level without its gunman", "LevelSetupBandit.banditGun",
+                                BanditJson(R"({ "type": "LevelSetupBandit" })")}),
+    CaseName());
+
+TEST(BanditContentCheck, AGoodChaserLoads) {
+    ContentFixture f;
+    EXPECT_NO_THROW(f.Build(BanditJson(kChaser + R"(, { "type": "Rigidbody" })")));
 }
