@@ -64,13 +64,7 @@ public:
         report_.nothingEnd = base.endTime;
         report_.nothingLoses = base.outcome == Outcome::Loss;
         nothingScript_ = base.script;
-        // A press rarely stretches a level more than threefold (or by ten seconds); a play
-        // still undecided by then is taken as undecided (a level that stalls while a button is
-        // held), which keeps such plays from taking a whole minute each.
-        if (base.outcome != Outcome::Undecided)
-            setup_.seconds =
-                std::min(setup_.seconds, std::max(3 * base.endTime, base.endTime + limits_.longer));
-        report_.playSeconds = setup_.seconds;
+        CapPlays(base);
         Plan before;
         for (std::size_t k = 0; k < base.stageStarts.size(); ++k) {
             Solver::Stage stage;
@@ -84,13 +78,26 @@ public:
             report_.stages.push_back(std::move(stage));
             if (!onwards) break;
             before = *onwards;
+            setup_.seconds = fullSeconds_;
             base = Play(before);
+            CapPlays(base);
             if (base.stageStarts.size() <= k + 1) break;
         }
         Summarise();
     }
 
 private:
+    // A press rarely stretches a level more than threefold (or by ten seconds) beyond the play
+    // that does nothing from the stage on; a play still undecided by then is taken as
+    // undecided (a level that stalls while a button is held), which keeps such plays from
+    // taking a whole minute each.
+    void CapPlays(const BotPlay::Result& base) {
+        if (base.outcome != Outcome::Undecided)
+            setup_.seconds =
+                std::min(fullSeconds_, std::max(3 * base.endTime, base.endTime + limits_.longer));
+        report_.playSeconds = std::max(report_.playSeconds, setup_.seconds);
+    }
+
     BotPlay::Result Play(const Plan& plan) {
         ++report_.plays;
         return BotPlay::Play(setup_, plan);
@@ -184,9 +191,11 @@ private:
                               [&](std::size_t i) { return work(play, i); });
     }
 
-    static char Cell(const BotPlay::Result& r) {
+    // A play's outcome for stage k: reaching the next stage wins the stage.
+    static char Cell(const BotPlay::Result& r, std::size_t k) {
         if (!r.feasible) return 'X';
-        return r.outcome == Outcome::Win ? 'W' : r.outcome == Outcome::Loss ? 'L' : 'U';
+        if (r.outcome == Outcome::Win || r.stageStarts.size() > k + 1) return 'W';
+        return r.outcome == Outcome::Loss ? 'L' : 'U';
     }
 
     // One press time with every hold: the outcome of each as a letter, the first hold whose
@@ -207,8 +216,8 @@ private:
             BotPlay::Result r = play(With(stage.before, k, {press}));
             if (onwardsHold < 0 && r.feasible && r.stageStarts.size() > k + 1)
                 onwardsHold = static_cast<int>(j);
-            if (r.feasible && r.heldToEnd) held = Cell(r);
-            cells += Cell(r);
+            if (r.feasible && r.heldToEnd) held = Cell(r, k);
+            cells += Cell(r, k);
         }
         return cells + " " + std::to_string(onwardsHold) + " " + std::to_string(plays);
     }
@@ -257,7 +266,7 @@ private:
         auto wins = [&](double at, double hold) {
             BotPlay::Result r = Play(
                 With(stage.before, k, {{grid.agent, grid.button, at - grid.stageStart, hold}}));
-            return r.feasible && r.outcome == Outcome::Win;
+            return Cell(r, k) == 'W';
         };
         // Between a winning and a losing press time, halve until a frame apart.
         auto edge = [&](double win, double lose, double hold) {
@@ -309,7 +318,7 @@ private:
         }
         const std::vector<std::string> played =
             Branches(k, stage.before, plans.size(), [&](const PlayFn& play, std::size_t i) {
-                return std::string(1, Cell(play(plans[i])));
+                return std::string(1, Cell(play(plans[i]), k));
             });
         report_.plays += static_cast<int>(plans.size());
         for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -352,11 +361,18 @@ private:
         const Solver::Stage* bestStage = nullptr;
         const Solver::Grid* best = nullptr;
         std::optional<Plan> loss;
+        // Every stage has to be won: the level's window is its narrowest stage's widest.
+        for (std::size_t k = 0; k < report_.stages.size(); ++k) {
+            double widest = 0;
+            for (const auto& grid : report_.stages[k].grids) widest = std::max(widest, grid.widest);
+            report_.widest = k == 0 ? widest : std::min(report_.widest, widest);
+        }
         for (std::size_t k = 0; k < report_.stages.size(); ++k) {
             const Solver::Stage& stage = report_.stages[k];
             for (const auto& grid : stage.grids) {
-                report_.widest = std::max(report_.widest, grid.widest);
-                if (grid.wins > 0 && (!best || grid.widest > best->widest)) {
+                // A win of the level comes from its last stage (earlier ones lead on to it).
+                if (k + 1 == report_.stages.size() && grid.wins > 0 &&
+                    (!best || grid.widest > best->widest)) {
                     best = &grid;
                     bestStage = &stage;
                 }
@@ -401,7 +417,8 @@ private:
         }
     }
 
-    BotPlay::Setup setup_;  // its seconds cut down once doing nothing has played
+    BotPlay::Setup setup_;  // its seconds cut down for each stage (CapPlays)
+    const double fullSeconds_ = setup_.seconds;
     const Solver::Limits& limits_;
     Solver::Report& report_;
     std::string nothingScript_;
@@ -441,12 +458,6 @@ void PrintWindows(const Solver::Grid& grid, Outcome outcome, std::ostream& out) 
 const char* YesNo(bool b) { return b ? "yes" : "no"; }
 }  // namespace
 
-int Solver::Report::TwoPressWins() const {
-    int n = 0;
-    for (const auto& stage : stages) n += stage.twoPressWins;
-    return n;
-}
-
 Solver::Report Solver::Solve(BotPlay::Setup setup, const Limits& limits) {
     if (!setup.content) setup.content = std::make_shared<platform::AssetStore>(setup.contentDir);
     Report report;
@@ -484,8 +495,8 @@ void Solver::Print(const Report& r, const BotPlay::Setup& setup, std::ostream& o
     for (std::size_t s = 0; s < r.stages.size(); ++s) {
         const Stage& stage = r.stages[s];
         out << "stage " << s + 1 << ": " << Seconds(stage.start) << "-" << Seconds(stage.end)
-            << " s when nothing is pressed in it; press times every " << Seconds(stage.step)
-            << " s\n";
+            << " s when nothing is pressed in it; press times every " << Seconds(stage.step) << " s"
+            << (s + 1 < r.stages.size() ? "; reaching the next stage wins it" : "") << "\n";
         for (const auto& name : stage.unreachable) out << "  " << name << ": never under the aim\n";
         for (const Grid& g : stage.grids) {
             out << "  " << r.agents[static_cast<std::size_t>(g.agent)] << " "

@@ -68,10 +68,10 @@ public:
         double widest = 0;
         int presses = 0, wins = 0;
         bool nothingLoses = false, slowMatters = false, fastMatters = false, pressCanLose = false;
-        bool Winnable() const { return wins > 0 || TwoPressWins() > 0; }
+        // A win found and played again (its script written).
+        bool Winnable() const { return !winScript.empty(); }
         bool Losable() const { return nothingLoses || pressCanLose; }
         bool Fair() const { return nothingLoses && widest >= 0.5 && pressCanLose && Winnable(); }
-        int TwoPressWins() const;
         // The plays behind the scripts and figures.
         std::string winScript, loseScript, winWhat, loseWhat;
         int plays = 0;
