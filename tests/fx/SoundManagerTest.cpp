@@ -212,6 +212,6 @@ TEST_P(SoundManagerRecording, InRecordingModeTheMusicIsSilentFromTheFirstFrame) 
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, SoundManagerRecording, ::testing::Bool(),
-                         [](const auto& info) {
-                             return info.param ? "MusicFirst" : "ManagerFirst";
+                         [](const ::testing::TestParamInfo<bool>& order) {
+                             return order.param ? "MusicFirst" : "ManagerFirst";
                          });
