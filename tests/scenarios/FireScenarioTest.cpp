@@ -77,7 +77,9 @@ TEST_P(FireEnding, EndsOnceAndOpensItsPanelASecondLater) {
     // save at its end keeps whatever the record holds.
     const auto atOnce = Find(trace, "save", {{"frame", open["frame"]}});
     EXPECT_EQ(atOnce.is_null(), !c.victory);
-    if (c.victory) EXPECT_EQ(atOnce["level"], FireLevel() + 1);
+    if (c.victory) {
+        EXPECT_EQ(atOnce["level"], FireLevel() + 1);
+    }
     for (const auto& save : Events(trace, "save"))
         EXPECT_EQ(save["level"], c.victory ? FireLevel() + 1 : FireLevel()) << save.dump();
 }

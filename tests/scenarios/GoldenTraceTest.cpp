@@ -87,8 +87,8 @@ TEST_P(GoldenTrace, TwoRunsGiveTheCommittedTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Solutions, GoldenTrace, ::testing::ValuesIn(SolutionScripts()),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& script) {
+                             std::string name = script.param;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });

@@ -85,13 +85,17 @@ TEST_P(RunningRace, TheFirstToArriveCelebratesAndTheNextArrivalEndsTheRace) {
     // or the race again after a loss.
     auto saved = Find(trace, "save", {{"level", level + 1}});
     EXPECT_EQ(saved.is_null(), !race.victory);
-    if (race.victory) EXPECT_EQ(saved["frame"], open["frame"]);
+    if (race.victory) {
+        EXPECT_EQ(saved["frame"], open["frame"]);
+    }
     nlohmann::json next;
     for (const auto& e : Events(trace, "level"))
         if (T(e) > T(open)) next = e;
     ASSERT_FALSE(next.is_null()) << "the panel's button starts a level";
     EXPECT_EQ(next["level"], race.victory ? level + 1 : level);
-    if (!race.victory) EXPECT_EQ(next["template"], "levels/running");
+    if (!race.victory) {
+        EXPECT_EQ(next["template"], "levels/running");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

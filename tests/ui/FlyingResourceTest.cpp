@@ -100,7 +100,9 @@ TEST_F(FlyingResourceTest, IconsSentInOneFrameLandAtScatteredPointsAndEachCallsB
     for (std::size_t i = 0; i < icons.size(); ++i) {
         EXPECT_LE((At(icons[i]) - p1).Length(), 30.5f) << i;
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(icons[i], icons[j]);
-        if (i > 0) EXPECT_GT((At(icons[i]) - At(icons[0])).Length(), 1e-3) << i;
+        if (i > 0) {
+            EXPECT_GT((At(icons[i]) - At(icons[0])).Length(), 1e-3) << i;
+        }
     }
     w.Step(3);
     EXPECT_EQ(arrivals, 5);
