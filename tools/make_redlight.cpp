@@ -19,13 +19,13 @@ using json = nlohmann::ordered_json;
 namespace {
 
 // Layout, in world units; the level's root sits at the origin and the runners run along +Z.
-constexpr float kStartZ = 9;     // the crowd's front row
-constexpr float kMCStartZ = 10;  // the main character, just ahead of it
+constexpr float kStartZ = 3;     // the crowd's front row
+constexpr float kMCStartZ = 7;  // the main character, at the head of the crowd
 constexpr float kMCX = 1.8f;
-constexpr float kFinishZ = 44;
+constexpr float kFinishZ = 42;
 constexpr float kRobotZ = 50;
 constexpr float kWallX = 7.4f;
-constexpr float kFieldBackZ = -34;
+constexpr float kFieldBackZ = -40;
 constexpr float kFieldEndZ = 58;
 constexpr int kColumns = 14;
 constexpr float kColumnSpacing = 0.88f;
@@ -121,8 +121,8 @@ json RobotObject() {
     const float headY = 6.2f;
     const json shell = C(0.93f, 0.6f, 0.2f), dark = C(0.2f, 0.22f, 0.26f);
     const json eye = C(1, 0.2f, 0.15f);
-    // The gaze: from the eyes, pitched down, a cone that reaches about 30 units over the sand.
-    const float viewRadius = 30, viewAngle = 54;
+    // The gaze: from the eyes, pitched down, a cone that reaches about 20 units over the sand.
+    const float viewRadius = 21, viewAngle = 54;
     json fov = {{"type", "FieldOfView"},
                 {"transf", Ref("../Eye")},
                 {"squidGame", Ref("../../..")},
@@ -160,7 +160,7 @@ json RobotObject() {
                    Shape("Antenna", "cylinder", dark, V(0, 1.05f, 0), V(0.08f, 0.3f, 0.08f)),
                    Shape("AntennaTip", "sphere", eye, V(0, 1.4f, 0), V(0.2f, 0.2f, 0.2f),
                          V(0, 0, 0), "materials/unlit"),
-                   {{"name", "Eye"}, {"position", V(0, 0.1f, 0.8f)}, {"rotation", V(40, 0, 0)}},
+                   {{"name", "Eye"}, {"position", V(0, 0.1f, 0.8f)}, {"rotation", V(44.5f, 0, 0)}},
                    Vision("FieldOfView", headY, true, fov),
                    Vision("VisionArc", headY, false, arc)}}};
     return {{"name", "Robot"},
@@ -285,8 +285,8 @@ int main(int argc, char** argv) {
     // Above and behind the main character, looking at him down the field.
     children.push_back({{"prefab", "player/player"},
                         {"name", "Player"},
-                        {"position", V(kMCX, 6.5f, kMCStartZ - 16)},
-                        {"rotation", V(17.5f, 0, 0)},
+                        {"position", V(kMCX, 9, kMCStartZ - 15)},
+                        {"rotation", V(27, 0, 0)},
                         {"components", {{{"type", "Player"}, {"movespeed", 40}}}}});
     children.push_back(Scenery());
     children.push_back(RobotObject());
