@@ -19,7 +19,7 @@ using json = nlohmann::ordered_json;
 namespace {
 
 // Layout, in world units; the level's root sits at the origin and the runners run along +Z.
-constexpr float kStartZ = 3;     // the crowd's front row
+constexpr float kStartZ = 3;    // the crowd's front row
 constexpr float kMCStartZ = 7;  // the main character, at the head of the crowd
 constexpr float kMCX = 1.8f;
 constexpr float kFinishZ = 42;

@@ -172,8 +172,11 @@ TEST_F(RedLightLevel, BeforeTheTapNothingIsMarkedAndTheWedgeStaysGreen) {
 
 TEST_F(RedLightLevel, TheWedgeTurnsRedWhileACaughtRunnerLivesAndGreenAfterTheEnd) {
     Start();
-    Seconds(5);  // through the first red light: the front of the crowd is caught
+    EXPECT_EQ(WedgeMaterial(), Level().FOVGreen().Get());
+    for (int i = 0; i < 60 * 15 && !MC().Marked(); ++i) Frame();
     ASSERT_TRUE(MC().Marked());
+    Seconds(0.25);  // the scan after the one that caught him
+    ASSERT_FALSE(MC().Dead());
     EXPECT_EQ(WedgeMaterial(), Level().FOVRed().Get());
     for (int i = 0; i < 60 * 10 && Phase() == GamePhase::SpeedManipulation; ++i) Frame();
     ASSERT_TRUE(MC().Dead());
@@ -244,6 +247,9 @@ TEST_F(RedLightLevel, AGunShootsTwoTargetsOfOneFrameTwoFramesApart) {
 
 TEST_F(RedLightLevel, ABulletMeantForAnotherRunnerPassesThrough) {
     Start();
+    for (auto& gun : Level().Guns()) gun->EndLevel();
+    // Marked, so that their triggers are on; the guns hold their fire.
+    for (int i : {0, 1, 2}) Level().Mark(Extra(i));
     LogCapture log;
     Extra(1).Owner().SetName("Extra");  // the watched extra writes its contacts to the log
     // Bullets for extras 0 and 2 held inside the main character and inside extra 1 for a few

@@ -48,6 +48,9 @@ platform::Routine SquidGameExtra::IRun() {
 void SquidGameExtra::GetMarked() {
     marked = true;
     if (platform::SceneObject* mark = markObj.Get()) mark->SetActive(true);
+    // Only a marked extra has a bullet coming: the crowd's template may keep the triggers off
+    // until then, so that hundreds of runners cost the physics nothing.
+    if (auto* trigger = GetComponent<platform::Collider>()) trigger->SetEnabled(true);
 }
 
 void SquidGameExtra::Die() {

@@ -1,6 +1,7 @@
 // An extra of the red-light crowd: runs straight on at its own speed and never stops, since it
 // knows no finish line; the vision component marks it whenever it faces it, and the bullet with
-// its player index (its place in the level's extras) kills it.
+// its player index (its place in the level's extras) kills it. Its trigger volume, on its own
+// object, is switched on when it is marked.
 #pragma once
 #include <string>
 

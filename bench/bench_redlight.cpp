@@ -1,0 +1,202 @@
+// The red-light level with its whole crowd of 456 running and the wedge drawn, the guards'
+// guns held so that nobody falls: one frame without drawing (the goal: logic, physics and the
+// wedge's mesh within 1 ms, each part reported), the wedge's rebuild against its ray casts
+// alone in the same run (the goal: at most 1.1 times), and the draw calls of a drawn frame,
+// the crowd's share reported apart (the goal: at most 40). The drawn frame runs on SDL's
+// offscreen driver.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "../tests/support/LevelList.h"
+#include "BenchScratch.h"
+#include "app/Game.h"
+#include "flow/GameManager.h"
+#include "levels/redlight/FieldOfView.h"
+#include "levels/redlight/LevelSetupSquidGame.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/GL.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+using Clock = std::chrono::steady_clock;
+using LevelSetupSquidGame::FieldOfView;
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+constexpr int kFramesPerLap = 600;  // then the crowd goes back to the start
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// The level under way: everyone running, the main character marked so that he can never win
+// and the guns held so that nobody is shot, and the runs restarted from the start now and then.
+struct Running {
+    Game game;
+    ::LevelSetupSquidGame::LevelSetupSquidGame* level = nullptr;
+    FieldOfView* fov = nullptr;
+    std::vector<platform::Vec3> starts;
+    int frames = 0;
+
+    static Game::Config Config() {
+        Game::Config config;
+        config.contentDir = SPEEDGAME_CONTENT_DIR;
+        config.dataDir = BenchScratch("redlight").string();
+        config.level = LevelNumberOf("redlight");
+        return config;
+    }
+    Running() : game(Config()) {
+        game.RunFrame(kFrame);
+        game.SetInputFeed([] { platform::Input::PressPointer({360, 640}); });
+        game.RunFrame(kFrame);
+        game.SetInputFeed([] { platform::Input::ReleasePointer(); });
+        game.RunFrame(kFrame);
+        game.SetInputFeed(nullptr);
+        game.RunFrame(kFrame);
+        level = ::LevelSetupSquidGame::LevelSetupSquidGame::Current();
+        if (!level) return;
+        fov = level->Owner().GetComponentInChildren<FieldOfView>();
+        for (auto& gun : level->Guns()) gun->EndLevel();
+
+        level->MarkMC();
+        starts.push_back(level->MC()->GetTransform().LocalPosition());
+        for (auto& e : level->Extras()) starts.push_back(e->GetTransform().LocalPosition());
+    }
+    bool Ok() const {
+        return level && fov && level->Extras().size() == 455 &&
+               GameManager::Instance()->GetGamePhase() == GamePhase::SpeedManipulation;
+    }
+    void Restart() {
+        level->MC()->StopAllRoutines();
+        level->MC()->GetTransform().SetLocalPosition(starts[0]);
+        level->MC()->StartRunning();
+        for (std::size_t i = 0; i < level->Extras().size(); ++i) {
+            auto* e = level->Extras()[i].Get();
+            e->StopAllRoutines();
+            e->GetTransform().SetLocalPosition(starts[i + 1]);
+            e->StartRunning();
+        }
+    }
+    // Whether the runs should start over before the next frame.
+    bool LapDone() { return ++frames % kFramesPerLap == 0; }
+};
+
+void BM_RedLightFrame(benchmark::State& state) {
+    Running run;
+    if (!run.Ok()) return state.SkipWithError("the level is not under way");
+    // Physics is timed where the frame loop steps it.
+    double physicsUs = 0;
+    for (auto& step : run.game.Loop().fixedStep)
+        step = [inner = step, &physicsUs](float dt) {
+            auto t0 = Clock::now();
+            inner(dt);
+            physicsUs += Micros(Clock::now() - t0);
+        };
+    double wedgeUs = 0, frameUs = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        run.game.RunFrame(kFrame);
+        frameUs += Micros(Clock::now() - t0);
+        // The wedge's rebuild, timed again on its own in the frame's state.
+        auto t1 = Clock::now();
+        run.fov->DrawFieldOfView();
+        wedgeUs += Micros(Clock::now() - t1);
+        ++frames;
+        if (run.LapDone()) {
+            state.PauseTiming();
+            run.Restart();
+            state.ResumeTiming();
+        }
+    }
+    if (!run.Ok()) state.SkipWithError("the level ended");
+    const double n = static_cast<double>(frames);
+    state.counters["frame_us"] = frameUs / n;
+    state.counters["physics_us"] = physicsUs / n;
+    state.counters["wedge_us"] = wedgeUs / n;
+    state.counters["logic_us"] = (frameUs - physicsUs - wedgeUs) / n;
+    state.counters["runners"] = static_cast<double>(run.starts.size());
+}
+BENCHMARK(BM_RedLightFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// The rebuild and the same rays without the mesh, alternately in one run: the angles are those
+// the rebuild itself cast, edge searches included.
+void BM_RedLightWedgeRebuildAgainstItsRays(benchmark::State& state) {
+    Running run;
+    if (!run.Ok()) return state.SkipWithError("the level is not under way");
+    for (int i = 0; i < 240; ++i) run.game.RunFrame(kFrame);  // the head faces the field
+    ::LevelSetupSquidGame::ViewWedge wedge = run.fov->Wedge();
+    const platform::Transform& own = run.fov->GetTransform();
+    FieldOfView& fov = *run.fov;
+    std::vector<float> angles;
+    platform::Mesh mesh;
+    wedge.Draw(mesh, own, [&](float angle) {
+        angles.push_back(angle);
+        return fov.ViewCast(angle);
+    });
+    const ::LevelSetupSquidGame::ViewWedge::Cast cast = [&](float angle) {
+        return fov.ViewCast(angle);
+    };
+    double rebuildUs = 0, raysUs = 0;
+    long laps = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        wedge.Draw(mesh, own, cast);
+        auto t1 = Clock::now();
+        for (float angle : angles) benchmark::DoNotOptimize(cast(angle));
+        auto t2 = Clock::now();
+        rebuildUs += Micros(t1 - t0);
+        raysUs += Micros(t2 - t1);
+        ++laps;
+    }
+    state.counters["rebuild_us"] = rebuildUs / static_cast<double>(laps);
+    state.counters["rays_us"] = raysUs / static_cast<double>(laps);
+    state.counters["ratio"] = rebuildUs / raysUs;
+    state.counters["rays"] = static_cast<double>(angles.size());
+    state.counters["points"] = static_cast<double>(wedge.ViewPoints().size());
+}
+BENCHMARK(BM_RedLightWedgeRebuildAgainstItsRays)->Unit(benchmark::kMicrosecond);
+
+platform::Window& Context() {
+    static std::unique_ptr<platform::Window> window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        platform::Window::Config config;
+        config.visible = false;
+        return platform::Window::Open(config);
+    }();
+    if (!window) std::abort();
+    return *window;
+}
+
+// A drawn frame of the running crowd; the crowd's draw calls are the frame's less those of
+// the same frame without it.
+void BM_RedLightDrawnFrame(benchmark::State& state) {
+    Context();
+    platform::Screen::SetSize(720, 1280);
+    Running run;
+    if (!run.Ok()) return state.SkipWithError("the level is not under way");
+    for (int i = 0; i < 240; ++i) run.game.RunFrame(kFrame);
+    platform::Renderer renderer;
+    platform::RenderTarget target;
+    target.Bind(720, 1280);
+    for (auto _ : state) {
+        renderer.Draw(run.game.GetWorld(), 720, 1280);
+        platform::gl::Finish();
+    }
+    const int all = renderer.LastFrame().drawCalls;
+    const int instances = renderer.LastFrame().instances;
+    run.level->MC()->Owner().SetActive(false);
+    for (auto& e : run.level->Extras()) e->Owner().SetActive(false);
+    renderer.Draw(run.game.GetWorld(), 720, 1280);
+    state.counters["draw_calls"] = all;
+    state.counters["crowd_draw_calls"] = all - renderer.LastFrame().drawCalls;
+    state.counters["meshes"] = instances;
+}
+BENCHMARK(BM_RedLightDrawnFrame)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
