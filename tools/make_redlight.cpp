@@ -283,11 +283,13 @@ int main(int argc, char** argv) {
                         {"rotation", V(48, -30, 0)},
                         {"components", {{{"type", "Light"}, {"intensity", 1.0f}}}}});
     // Above and behind the main character, looking at him down the field.
-    children.push_back({{"prefab", "player/player"},
-                        {"name", "Player"},
-                        {"position", V(kMCX, 9, kMCStartZ - 15)},
-                        {"rotation", V(27, 0, 0)},
-                        {"components", {{{"type", "Player"}, {"movespeed", 40}}}}});
+    children.push_back(
+        {{"prefab", "player/player"},
+         {"name", "Player"},
+         {"position", V(kMCX, 10, kMCStartZ - 11)},
+         {"rotation", V(39, 0, 0)},
+         {"components",
+          {{{"type", "Player"}, {"movespeed", 40}}, {{"type", "Camera"}, {"fieldOfView", 50}}}}});
     children.push_back(Scenery());
     children.push_back(RobotObject());
     json guns = json::array();
