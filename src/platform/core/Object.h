@@ -1,5 +1,6 @@
 // Base of everything the world owns (scene objects and components): a unique instance id and a
-// slot in the handle table, so that Ref<T> can tell a destroyed object from a live one.
+// slot in the handle table (HandleTable), so that Ref<T> can tell a destroyed object from a live
+// one.
 #pragma once
 #include <cstdint>
 
@@ -31,13 +32,6 @@ private:
     std::uint32_t generation_;
     bool alive_ = true;
     bool dying_ = false;  // its destruction hooks are running
-};
-
-// The table behind the handles: slot -> (object, generation). A destroyed object's slot gets a new
-// generation before it is reused, so stale handles never see the next occupant.
-class HandleTable {
-public:
-    static Object* Lookup(std::uint32_t slot, std::uint32_t generation);
 };
 
 }  // namespace platform

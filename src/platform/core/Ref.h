@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/core/HandleTable.h"
 #include "platform/core/Object.h"
 
 namespace platform {

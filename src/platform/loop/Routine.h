@@ -26,17 +26,15 @@ private:
     std::uint32_t generation_ = 0;  // 0: none
 };
 
-struct WaitRequest {
-    enum class Kind { NextFrame, Seconds, Realtime, Routine };
-    Kind kind = Kind::NextFrame;
-    double seconds = 0;
-    RoutineHandle target;
-};
+enum class WaitKind { NextFrame, Seconds, Realtime, Routine };
 
 class Routine {
 public:
     struct promise_type {
-        WaitRequest wait;
+        // The current wait, written by the awaiter as the routine suspends: only what it needs.
+        WaitKind waitKind = WaitKind::NextFrame;
+        double waitSeconds = 0;
+        RoutineHandle waitTarget;
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -70,30 +68,38 @@ private:
 };
 
 namespace detail {
-struct WaitAwaiter {
-    WaitRequest request;
+struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = request; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().waitKind = WaitKind::NextFrame;
+    }
+    void await_resume() const noexcept {}
+};
+struct TimeAwaiter {
+    WaitKind kind;
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().waitKind = kind;
+        h.promise().waitSeconds = seconds;
+    }
     void await_resume() const noexcept {}
 };
 struct RoutineAwaiter {
     RoutineHandle target;
     bool await_ready() const noexcept { return !target.IsRunning(); }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {WaitRequest::Kind::Routine, 0, target};
+        h.promise().waitKind = WaitKind::Routine;
+        h.promise().waitTarget = target;
     }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter NextFrame() { return {{WaitRequest::Kind::NextFrame, 0, {}}}; }
+inline detail::NextFrameAwaiter NextFrame() { return {}; }
 // Scaled seconds; resumes on the first later frame at which they have passed.
-inline detail::WaitAwaiter WaitSeconds(double seconds) {
-    return {{WaitRequest::Kind::Seconds, seconds, {}}};
-}
-inline detail::WaitAwaiter WaitRealtime(double seconds) {
-    return {{WaitRequest::Kind::Realtime, seconds, {}}};
-}
+inline detail::TimeAwaiter WaitSeconds(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline detail::TimeAwaiter WaitRealtime(double seconds) { return {WaitKind::Realtime, seconds}; }
 inline detail::RoutineAwaiter operator co_await(RoutineHandle handle) { return {handle}; }
 
 }  // namespace platform

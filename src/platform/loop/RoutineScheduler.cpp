@@ -3,41 +3,33 @@
 #include <algorithm>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/HandleTable.h"
 
 namespace platform {
 namespace {
-// Handle slots are shared by all schedulers, so a handle can be asked whether it still runs.
-struct Slot {
-    void* entry = nullptr;
-    std::uint32_t generation = 1;
-};
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
-std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
-}
 // Scaled waits compare sums of float frame times: forgive the rounding of those sums.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 bool RoutineHandle::IsRunning() const {
-    if (generation_ == 0) return false;
-    const auto& slots = Slots();
-    return slot_ < slots.size() && slots[slot_].generation == generation_ && slots[slot_].entry;
+    return generation_ != 0 && HandleTable::Lookup(slot_, generation_) != nullptr;
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries_)
-        if (e->coroutine) {
-            e->coroutine.destroy();
-            auto& slot = Slots()[e->id.slot_];
-            slot.entry = nullptr;
-            ++slot.generation;
-            FreeSlots().push_back(e->id.slot_);
+    for (Entry& e : entries_)
+        if (e.coroutine) {
+            e.coroutine.destroy();
+            HandleTable::Release(e.id.slot_);
         }
+}
+
+void RoutineScheduler::List::TakeSorted(std::vector<Listed>& into) {
+    into.swap(items);
+    items.clear();
+    if (!sorted)
+        std::sort(into.begin(), into.end(),
+                  [](const Listed& a, const Listed& b) { return a.order < b.order; });
+    sorted = true;
 }
 
 RoutineHandle RoutineScheduler::Adopt(Behaviour& owner, Routine routine) {
@@ -47,55 +39,57 @@ RoutineHandle RoutineScheduler::Adopt(Behaviour& owner, Routine routine) {
         coroutine.destroy();
         return {};
     }
-    auto entry = std::make_unique<Entry>();
-    auto& slots = Slots();
-    std::uint32_t slot;
-    if (!FreeSlots().empty()) {
-        slot = FreeSlots().back();
-        FreeSlots().pop_back();
+    Entry* e;
+    if (!free_.empty()) {
+        e = free_.back();
+        free_.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(slots.size());
-        slots.push_back({});
+        e = &entries_.emplace_back();
     }
-    slots[slot].entry = entry.get();
-    entry->id = RoutineHandle(slot, slots[slot].generation);
-    entry->coroutine = coroutine;
-    entry->owner = &owner;
-    Arm(*entry);
+    *e = Entry{};
+    HandleTable::Handle handle = HandleTable::Acquire(e);
+    e->id = RoutineHandle(handle.slot, handle.generation);
+    e->coroutine = coroutine;
+    e->owner = &owner;
+    e->order = ++started_;
+    Arm(*e);
     ++owner.routineCount_;
     ++live_;
-    RoutineHandle id = entry->id;
-    entries_.push_back(std::move(entry));
-    return id;
+    return e->id;
 }
 
 void RoutineScheduler::Arm(Entry& e) {
-    e.wait = e.coroutine.promise().wait;
+    const Routine::promise_type& wait = e.coroutine.promise();
     e.armedFrame = time_.frameCount;
-    switch (e.wait.kind) {
-        case WaitRequest::Kind::Seconds:
-            e.until = time_.time + e.wait.seconds;
+    switch (wait.waitKind) {
+        case WaitKind::NextFrame:
+            nextFrame_.Add(e, ++listings_);
+            return;
+        case WaitKind::Seconds:
+            e.until = time_.time + wait.waitSeconds;
             break;
-        case WaitRequest::Kind::Realtime:
-            e.until = time_.realtimeSinceStartup + e.wait.seconds;
+        case WaitKind::Realtime:
+            e.until = time_.realtimeSinceStartup + wait.waitSeconds;
             break;
-        default:
+        case WaitKind::Routine:
             break;
     }
+    others_.Add(e, ++listings_);
 }
 
 bool RoutineScheduler::Due(const Entry& e) const {
     // A wait never ends in the frame in which it began.
     if (e.armedFrame >= time_.frameCount) return false;
-    switch (e.wait.kind) {
-        case WaitRequest::Kind::NextFrame:
+    const Routine::promise_type& wait = e.coroutine.promise();
+    switch (wait.waitKind) {
+        case WaitKind::NextFrame:
             return true;
-        case WaitRequest::Kind::Seconds:
+        case WaitKind::Seconds:
             return time_.time + kTimeEpsilon >= e.until;
-        case WaitRequest::Kind::Realtime:
+        case WaitKind::Realtime:
             return time_.realtimeSinceStartup + kTimeEpsilon >= e.until;
-        case WaitRequest::Kind::Routine:
-            return !e.wait.target.IsRunning();
+        case WaitKind::Routine:
+            return !wait.waitTarget.IsRunning();
     }
     return false;
 }
@@ -110,29 +104,38 @@ void RoutineScheduler::Step(Entry& e) {
         Arm(e);
 }
 
+template <class Pred>
+std::vector<RoutineScheduler::Entry*> RoutineScheduler::Collect(Pred&& pred) {
+    std::vector<Entry*> found;
+    for (Entry& e : entries_)
+        if (e.coroutine && pred(e)) found.push_back(&e);
+    std::sort(found.begin(), found.end(),
+              [](const Entry* a, const Entry* b) { return a->order < b->order; });
+    return found;
+}
+
 void RoutineScheduler::Finish(Entry& e) {
     if (!e.coroutine) return;
     e.coroutine.destroy();
     e.coroutine = {};
-    auto& slot = Slots()[e.id.slot_];
-    slot.entry = nullptr;
-    ++slot.generation;
-    FreeSlots().push_back(e.id.slot_);
+    HandleTable::Release(e.id.slot_);
     --e.owner->routineCount_;
     --live_;
+    free_.push_back(&e);
     if (!inPass_) return;
     // A routine waiting for this one goes on in the same frame.
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& waiter = *entries_[i];
-        if (waiter.coroutine && !waiter.running && waiter.wait.kind == WaitRequest::Kind::Routine &&
-            waiter.wait.target == e.id)
-            Step(waiter);
-    }
+    const RoutineHandle ended = e.id;
+    auto waits = [&](const Entry& w) {
+        return !w.running && w.coroutine.promise().waitKind == WaitKind::Routine &&
+               w.coroutine.promise().waitTarget == ended;
+    };
+    for (Entry* waiter : Collect(waits))
+        if (waiter->coroutine && waits(*waiter)) Step(*waiter);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!handle.IsRunning()) return;
-    Entry& e = *static_cast<Entry*>(Slots()[handle.slot_].entry);
+    Entry& e = *static_cast<Entry*>(HandleTable::Lookup(handle.slot_, handle.generation_));
     if (e.running)
         e.stopRequested = true;
     else
@@ -141,21 +144,29 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
     if (owner.routineCount_ == 0) return;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = *entries_[i];
-        if (e.coroutine && e.owner == &owner) Stop(e.id);
-    }
+    for (Entry* e : Collect([&](const Entry& x) { return x.owner == &owner; }))
+        if (e->coroutine) Stop(e->id);
 }
 
 void RoutineScheduler::ResumeDue() {
     inPass_ = true;
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = *entries_[i];
-        if (e.coroutine && !e.running && Due(e)) Step(e);
+    nextFrame_.TakeSorted(passNext_);
+    others_.TakeSorted(passOthers_);
+    // Both lists in the order the routines were started, as one.
+    std::size_t i = 0, j = 0;
+    while (i < passNext_.size() || j < passOthers_.size()) {
+        const bool fromNext = j == passOthers_.size() ||
+                              (i < passNext_.size() && passNext_[i].order < passOthers_[j].order);
+        const Listed place = fromNext ? passNext_[i++] : passOthers_[j++];
+        Entry& e = *place.entry;
+        if (!e.coroutine || e.listed != place.listed) continue;
+        // On the next-frame list it waits for a later frame, whatever its promise says.
+        if (fromNext ? e.armedFrame < time_.frameCount : Due(e))
+            Step(e);
+        else  // started or armed again in this frame
+            (fromNext ? nextFrame_ : others_).Add(e, ++listings_);
     }
     inPass_ = false;
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->coroutine; });
 }
 
 }  // namespace platform

@@ -120,3 +120,54 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithALogLine) {
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(log.Contains("inactive"));
 }
+
+namespace {
+// Routines that write their name each time they resume, to show the order of a frame's pass.
+class Voices : public Behaviour {
+public:
+    std::vector<std::string> heard;
+    Routine EveryFrame(std::string name) {
+        for (;;) {
+            co_await NextFrame();
+            heard.push_back(name);
+        }
+    }
+    Routine After(std::string name, double seconds) {
+        co_await WaitSeconds(seconds);
+        heard.push_back(name);
+        for (;;) {
+            co_await NextFrame();
+            heard.push_back(name);
+        }
+    }
+    Routine Starter() {
+        co_await NextFrame();
+        heard.push_back("starter");
+        StartRoutine(EveryFrame("late"));  // started in the pass: from the next frame on
+        for (;;) {
+            co_await NextFrame();
+            heard.push_back("starter");
+        }
+    }
+};
+}  // namespace
+
+TEST(RoutineOrder, AFramesPassResumesInTheOrderTheRoutinesWereStartedWhateverTheyWaitFor) {
+    TestWorld w;
+    auto* v = w.Create("voices").AddComponent<Voices>();
+    v->StartRoutine(v->After("timed", 0.04));  // due in the third frame of 1/60 s
+    v->StartRoutine(v->Starter());
+    v->StartRoutine(v->EveryFrame("plain"));
+    w.Step();
+    EXPECT_EQ(v->heard, (std::vector<std::string>{"starter", "plain"}));
+    v->heard.clear();
+    w.Step();
+    EXPECT_EQ(v->heard, (std::vector<std::string>{"starter", "plain", "late"}));
+    v->heard.clear();
+    w.Step();
+    EXPECT_EQ(v->heard, (std::vector<std::string>{"timed", "starter", "plain", "late"}));
+    v->heard.clear();
+    w.Step();
+    EXPECT_EQ(v->heard, (std::vector<std::string>{"timed", "starter", "plain", "late"}));
+    EXPECT_EQ(w.world.Routines().Count(), 4u);
+}
