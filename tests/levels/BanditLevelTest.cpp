@@ -237,6 +237,21 @@ TEST_F(BanditLevel, ARetryCountsItsHitsFromZero) {
     EXPECT_EQ(Count("endgame", {{"victory", true}}), 0) << "one hit is not three";
 }
 
+TEST_F(BanditLevel, AHitAfterAnArrivalDoesNotTurnTheLossIntoAVictory) {
+    ToChase();
+    DriveInto(Chaser(1));
+    DriveInto(Chaser(2));
+    SceneObject& last = Obj("Chaser3");
+    last.GetTransform().SetPosition(Obj("Chaser3Target").GetTransform().Position());
+    Frame();
+    ASSERT_EQ(Count("endgame", {{"victory", false}}), 1);
+    DriveInto(Chaser(3));  // the car still drives for a second
+    EXPECT_EQ(SpeedAgentBanditChaser::Class().chasersHit, 3) << "the hit still counts";
+    Seconds(3);
+    EXPECT_EQ(Count("endgame", {}), 1);
+    EXPECT_EQ(Count("popup", {{"name", "PopupVictory"}, {"op", "open"}}), 0);
+}
+
 TEST_F(BanditLevel, TheCarStopsOneSecondAfterTheEnd) {
     ToChase();
     SceneObject& last = Obj("Chaser3");
