@@ -286,10 +286,10 @@ int main(int argc, char** argv) {
     children.push_back(
         {{"prefab", "player/player"},
          {"name", "Player"},
-         {"position", V(kMCX, 10, kMCStartZ - 11)},
-         {"rotation", V(39, 0, 0)},
+         {"position", V(kMCX, 9, kMCStartZ - 12)},
+         {"rotation", V(31, 0, 0)},
          {"components",
-          {{{"type", "Player"}, {"movespeed", 40}}, {{"type", "Camera"}, {"fieldOfView", 50}}}}});
+          {{{"type", "Player"}, {"movespeed", 40}}, {{"type", "Camera"}, {"fieldOfView", 54}}}}});
     children.push_back(Scenery());
     children.push_back(RobotObject());
     json guns = json::array();
