@@ -20,7 +20,12 @@ public:
     void Add(const std::string& name) {
         Entry entry{std::type_index(typeid(T)), nullptr,
                     [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
-        if constexpr (!std::is_abstract_v<T>) entry.create = [] { return std::make_unique<T>(); };
+        if constexpr (!std::is_abstract_v<T>)
+            entry.create = [] {
+                auto component = std::make_unique<T>();
+                component->template SetFrameHooksOf<T>();
+                return component;
+            };
         Add(name, std::move(entry));
     }
 

@@ -47,6 +47,8 @@ private:
     bool destroyHeard_ = false;  // OnDestroy ran (a hook may destroy an ancestor meanwhile)
     int routineCount_ = 0;
     std::size_t behaviourIndex_ = 0;  // place in the world's behaviour list
+    std::size_t hookIndex_[3] =
+        {};  // places in the world's lists of FixedUpdate, Update, LateUpdate
 };
 
 }  // namespace platform

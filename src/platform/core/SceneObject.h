@@ -67,6 +67,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->template SetFrameHooksOf<T>();
         T* raw = component.get();
         Attach(std::move(component));
         return raw;

@@ -45,6 +45,11 @@ void World::OnComponentAdded(Component& component) {
     if (!b) return;
     b->behaviourIndex_ = behaviours_.size();
     behaviours_.push_back(b);
+    for (int hook = 0; hook < 3; ++hook)
+        if (component.frameHooks_ & (1 << hook)) {
+            b->hookIndex_[hook] = hookLists_[hook].size();
+            hookLists_[hook].push_back(b);
+        }
     if (building_ == 0 && component.Owner().activeInHierarchy_) {
         std::vector<Ref<Behaviour>> one{b};
         ActivateBehaviours(one);
@@ -183,6 +188,8 @@ void World::RetireComponent(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         routines_.StopAll(*b);
         behaviours_[b->behaviourIndex_] = nullptr;
+        for (int hook = 0; hook < 3; ++hook)
+            if (b->frameHooks_ & (1 << hook)) hookLists_[hook][b->hookIndex_[hook]] = nullptr;
     }
     components_[component.worldIndex_] = nullptr;
     ++componentsVersion_;
@@ -248,17 +255,17 @@ void World::UnloadScene() {
 }
 
 template <class Fn>
-void World::ForEachBehaviour(Fn&& fn) {
+void World::ForEachBehaviour(std::vector<Behaviour*>& list, Fn&& fn) {
     // Behaviours added during the pass wait for the next frame; removed ones leave a hole.
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i];
         if (b && b->started_ && b->enabledNow_) fn(*b);
     }
 }
 
 void World::FixedUpdateAll() {
-    ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    ForEachBehaviour(hookLists_[0], [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::StartPending() {
@@ -273,11 +280,11 @@ void World::StartPending() {
 }
 
 void World::UpdateAll() {
-    ForEachBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachBehaviour(hookLists_[1], [](Behaviour& b) { b.Update(); });
 }
 
 void World::LateUpdateAll() {
-    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachBehaviour(hookLists_[2], [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void World::EndOfFrame() {
@@ -300,6 +307,11 @@ void World::EndOfFrame() {
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+    for (int hook = 0; hook < 3; ++hook) {
+        std::erase(hookLists_[hook], nullptr);
+        for (std::size_t i = 0; i < hookLists_[hook].size(); ++i)
+            hookLists_[hook][i]->hookIndex_[hook] = i;
+    }
     listsHaveHoles_ = false;
 }
 

@@ -147,11 +147,13 @@ private:
     void ApplyActive(SceneObject& object, bool parentActive, std::vector<Ref<Behaviour>>& woken,
                      std::vector<Behaviour*>& disabled);
     template <class Fn>
-    void ForEachBehaviour(Fn&& fn);
+    void ForEachBehaviour(std::vector<Behaviour*>& list, Fn&& fn);
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // creation order; nullptr where one was destroyed
     std::vector<Behaviour*> behaviours_;  // the same for behaviours
+    // The behaviours that override FixedUpdate, Update and LateUpdate, the same way.
+    std::vector<Behaviour*> hookLists_[3];
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;

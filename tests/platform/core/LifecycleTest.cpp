@@ -227,3 +227,33 @@ TEST_F(Lifecycle, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     child.GetTransform().SetParent(nullptr, false);
     EXPECT_EQ(w.world.Roots().size(), 2u);
 }
+
+namespace {
+class CountsFrames : public Behaviour {
+public:
+    int updates = 0, lates = 0, fixeds = 0;
+    void Update() override { ++updates; }
+
+private:
+    void LateUpdate() override { ++lates; }  // out of reach from outside: still called
+};
+class InheritsTheCount : public CountsFrames {};
+class CountsFixedOnly : public Behaviour {
+public:
+    int fixeds = 0;
+    void FixedUpdate() override { ++fixeds; }
+};
+}  // namespace
+
+TEST(FrameHooks, EveryOverriddenHookIsCalledWhereverTheTypeDeclaresIt) {
+    TestWorld w;
+    auto* direct = w.Create("a").AddComponent<CountsFrames>();
+    auto* inherited = w.Create("b").AddComponent<InheritsTheCount>();
+    auto* fixed = w.Create("c").AddComponent<CountsFixedOnly>();
+    w.Step(3, 0.02f);
+    EXPECT_EQ(direct->updates, 3);
+    EXPECT_EQ(direct->lates, 3);
+    EXPECT_EQ(inherited->updates, 3);
+    EXPECT_EQ(inherited->lates, 3);
+    EXPECT_EQ(fixed->fixeds, 2);  // the first frame's fixed step comes before Start
+}
