@@ -36,6 +36,9 @@ void LaserBeam::Bind(platform::FieldBinder& b) {
 void LaserBeam::Validate(const platform::ContentCheck& check) const {
     check.Require(GetComponent<platform::LineRenderer>() != nullptr, "Laser",
                   "a beam needs a LineRenderer on its own object");
+    check.NonNegative("MaxLength", MaxLength);
+    check.NonNegative("MainTextureLength", MainTextureLength);
+    check.NonNegative("NoiseTextureLength", NoiseTextureLength);
 }
 
 // In Awake rather than Start, so that a beam released in the frame it was made still has its

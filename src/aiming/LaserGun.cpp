@@ -38,6 +38,7 @@ void LaserGun::Validate(const platform::ContentCheck& check) const {
         check.Require(beamTemplates[i] && RootHasBeam(*beamTemplates[i].Get()),
                       "beamTemplates[" + std::to_string(i) + "]",
                       "a beam template has a LaserBeam on its root");
+    check.NonNegative("MaxLength", MaxLength);
 }
 
 void LaserGun::Update() {

@@ -45,6 +45,7 @@ void Player::Bind(platform::FieldBinder& b) {
 void Player::Validate(const platform::ContentCheck& check) const {
     check.Require(GetComponent<platform::Camera>() != nullptr, "cam",
                   "the player needs a Camera on its own object");
+    check.InRange("movespeed", movespeed, 0.001f, 100);
 }
 
 void Player::Awake() {

@@ -2,11 +2,19 @@
 
 #include <limits>
 
+#include "platform/content/ContentCheck.h"
+
 void SpeedButton::Bind(platform::FieldBinder& b) {
     b.Field("scale1", scale1);
     b.Field("scale2", scale2);
     b.Field("T", T);
     b.Field("buttonGroup", buttonGroup);
+}
+
+void SpeedButton::Validate(const platform::ContentCheck& check) const {
+    check.InRange("scale1", scale1, 0.01f, 10);
+    check.InRange("scale2", scale2, 0.01f, 10);
+    check.InRange("T", T, 0.01f, 60);
 }
 
 void SpeedButton::Highlight() {

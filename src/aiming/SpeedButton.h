@@ -8,6 +8,7 @@
 class SpeedButton : public AnimatedUI {
 public:
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
 
     void Highlight();
     void StopHighlight();

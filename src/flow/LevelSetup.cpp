@@ -4,6 +4,7 @@
 
 #include "aiming/Player.h"
 #include "flow/LevelManager.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
 #include "platform/math/Mathf.h"
@@ -20,6 +21,18 @@ void LevelSetup::Bind(platform::FieldBinder& b) {
     b.Field("rotYMax", rotYMax);
     b.Field("speedLow", speedLow);
     b.Field("speedHigh", speedHigh);
+}
+
+void LevelSetup::Validate(const platform::ContentCheck& check) const {
+    check.InRange("playerRotationSpeed", playerRotationSpeed, 0.01f, 3600);
+    check.InRange("rotXMin", rotXMin, -90, 90);
+    check.InRange("rotXMax", rotXMax, rotXMin, 90);
+    check.InRange("rotYMin", rotYMin, -360, 360);
+    check.InRange("rotYMax", rotYMax, rotYMin, 360);
+    // Slow-down slows and speed-up speeds: a factor on the wrong side of 1, or 0, would stop
+    // or reverse an agent.
+    check.Require(speedLow > 0 && speedLow <= 1, "speedLow", "must be above 0 and at most 1");
+    check.InRange("speedHigh", speedHigh, 1, 100);
 }
 
 LevelSetup* LevelSetup::Instance() {

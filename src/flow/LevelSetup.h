@@ -13,6 +13,7 @@ class Player;
 class LevelSetup : public platform::Behaviour {
 public:
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
 
     // The current level's set-up (the level manager's), or nullptr.
     static LevelSetup* Instance();

@@ -1,10 +1,15 @@
 #include "progress/PlayerDataManager.h"
 
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/RunSettings.h"
 #include "progress/SaveSystem.h"
 
 void PlayerDataManager::Bind(platform::FieldBinder& b) { b.Field("saveInterval", saveInterval); }
+
+void PlayerDataManager::Validate(const platform::ContentCheck& check) const {
+    check.InRange("saveInterval", saveInterval, 1, 86400);
+}
 
 void PlayerDataManager::OnEnable() {
     if (periodicStarted_) return;

@@ -10,6 +10,7 @@
 class PlayerDataManager : public SingletonMono<PlayerDataManager> {
 public:
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
     void OnEnable() override;
 
     // The record, loaded from the save file on first use.

@@ -1,5 +1,6 @@
 #include "ui/HandIcon.h"
 
+#include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 
@@ -8,6 +9,12 @@ void HandIcon::Bind(platform::FieldBinder& b) {
     b.Field("zoomTime", zoomTime);
     b.Field("delayTime", delayTime);
     b.Field("handRect", handRect);
+}
+
+void HandIcon::Validate(const platform::ContentCheck& check) const {
+    check.InRange("heldDownScale", heldDownScale, 0.01f, 10);
+    check.InRange("zoomTime", zoomTime, 0, 60);
+    check.InRange("delayTime", delayTime, 0, 60);
 }
 
 void HandIcon::SetHandScale(float s) {

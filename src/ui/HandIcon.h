@@ -10,6 +10,7 @@
 class HandIcon : public platform::Behaviour {
 public:
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
 
     void HoldDown(platform::Vec2 position);
     void PullUp();

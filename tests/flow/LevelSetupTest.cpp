@@ -3,6 +3,7 @@
 #include "aiming/Player.h"
 #include "flow/LevelSetup.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentError.h"
 #include "support/ContentFixture.h"
 
 using namespace platform;
@@ -81,18 +82,19 @@ TEST_F(LevelSetupTurning, AlreadyAtTheTargetEndsAtOnceAfterReReadingTheAngles) {
     EXPECT_NEAR(player->CurrentRotY(), 20, 1e-3);
 }
 
-TEST_F(LevelSetupTurning, ASpeedThatIsNotPositiveIsReportedAndTheTurnEndsAtOnce) {
+TEST_F(LevelSetupTurning, ASpeedThatIsNotPositiveIsAContentError) {
     for (const char* speed : {"0", "-20"}) {
         SCOPED_TRACE(speed);
-        SceneObject& root = Build(std::string(R"({ "name": "Stuck",
+        try {
+            Build(std::string(R"({ "name": "Stuck",
             "components": [ { "type": "TurningLevel", "player": { "ref": "Player" }, "playerRotationSpeed": )") +
-                                  speed + R"( } ],
+                  speed + R"( } ],
             "children": [ { "name": "Player", "components": [ { "type": "Player" }, { "type": "Camera" } ] } ] })");
-        auto* stuck = root.GetComponent<TurningLevel>();
-        LogCapture log;
-        RoutineHandle h = stuck->StartRoutine(stuck->IDirectPlayer(40, 30));
-        EXPECT_FALSE(h.IsRunning());
-        EXPECT_TRUE(log.Contains("playerRotationSpeed must be positive"));
+            ADD_FAILURE() << "the level was built";
+        } catch (const platform::ContentError& e) {
+            EXPECT_EQ(e.Field(), "TurningLevel.playerRotationSpeed");
+            EXPECT_EQ(e.ObjectPath(), "Stuck");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "aiming/Player.h"
 #include "flow/GameManager.h"
 #include "fx/SoundManager.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 
 namespace LevelSetupOldMan {
@@ -23,6 +24,13 @@ void LevelSetupOldMan::Bind(platform::FieldBinder& b) {
     b.Field("oldMan", oldMan);
     b.Field("extraCanvasObj", extraCanvasObj);
     b.Field("extras", extras);
+}
+
+void LevelSetupOldMan::Validate(const platform::ContentCheck& check) const {
+    LevelSetup::Validate(check);
+    check.InRange("rotX", rotX, -90, 90);
+    check.InRange("rotY0", rotY0, -360, 360);
+    check.InRange("rotY1", rotY1, -360, 360);
 }
 
 void LevelSetupOldMan::OnEnable() {

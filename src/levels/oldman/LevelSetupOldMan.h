@@ -13,6 +13,7 @@ namespace LevelSetupOldMan {
 class LevelSetupOldMan : public LevelSetup {
 public:
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
     void OnEnable() override;
     void StartSimulation() override;
     void EndLevel(bool victory) override;

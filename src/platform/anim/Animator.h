@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Behaviour.h"
 
@@ -19,6 +20,9 @@ public:
         b.Field("clips", clips_);
         b.Field("defaultState", current_);
         b.Field("speed", speed_);
+    }
+    void Validate(const ContentCheck& check) const override {
+        check.InRange("speed", speed_, 0, 100);
     }
     // Starts the named state from its beginning; an unknown state logs a warning and changes
     // nothing.

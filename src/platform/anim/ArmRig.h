@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Behaviour.h"
 
@@ -18,6 +19,9 @@ public:
     void Bind(FieldBinder& b) override {
         b.Field("weight", weight);
         b.Field("pose", pose);
+    }
+    void Validate(const ContentCheck& check) const override {
+        check.InRange("weight", weight, 0, 1);
     }
     void Awake() override;
     void LateUpdate() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/Audio.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
 #include "platform/io/Trace.h"
@@ -14,6 +15,10 @@ void AudioSource::Bind(FieldBinder& b) {
     b.Field("playOnAwake", playOnAwake);
     b.Field("loop", loop_);
     b.Field("volume", volume);
+}
+
+void AudioSource::Validate(const ContentCheck& check) const {
+    check.InRange("volume", volume, 0, 1);
 }
 
 void AudioSource::Awake() {

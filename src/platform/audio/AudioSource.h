@@ -17,6 +17,7 @@ public:
     float volume = 1;
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     void Awake() override;
     void Update() override;
     void OnDisable() override;

@@ -39,12 +39,15 @@ void ContentCheck::NonNegative(const std::string& field, float value) const {
     Require(std::isfinite(value) && value >= 0, field, "must not be negative");
 }
 
-void ContentCheck::InRange(const std::string& field, float value, float min, float max) const {
+template <>
+void ContentCheck::InRange<float>(const std::string& field, float value, float min,
+                                  float max) const {
     Require(std::isfinite(value) && value >= min && value <= max, field,
             "must be from " + Number(min) + " to " + Number(max));
 }
 
-void ContentCheck::InRange(const std::string& field, int value, int min, int max) const {
+template <>
+void ContentCheck::InRange<int>(const std::string& field, int value, int min, int max) const {
     Require(value >= min && value <= max, field,
             "must be from " + std::to_string(min) + " to " + std::to_string(max));
 }

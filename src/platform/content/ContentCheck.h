@@ -3,6 +3,7 @@
 // field in the error; a value that only turns bad at run time is logged in one format.
 #pragma once
 #include <string>
+#include <type_traits>
 
 #include "platform/math/Vec3.h"
 
@@ -23,12 +24,19 @@ public:
     void Finite(const std::string& field, const Vec3& value) const;
     void Positive(const std::string& field, float value) const;     // finite and above 0
     void NonNegative(const std::string& field, float value) const;  // finite and 0 or more
-    void InRange(const std::string& field, float value, float min, float max) const;
-    void InRange(const std::string& field, int value, int min, int max) const;
+    // For float and int values; the limits take the value's type.
+    template <class T>
+    void InRange(const std::string& field, T value, std::type_identity_t<T> min,
+                 std::type_identity_t<T> max) const;
 
 private:
     std::string file_, objectPath_, type_;
 };
+
+template <>
+void ContentCheck::InRange<float>(const std::string&, float, float, float) const;
+template <>
+void ContentCheck::InRange<int>(const std::string&, int, int, int) const;
 
 // A content value found bad while running (e.g. a size that a scale made zero): logged as an
 // error naming the component's type, its object and the field.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/content/ContentCheck.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 
@@ -13,6 +14,14 @@ void Camera::Bind(FieldBinder& b) {
     b.Field("farClipPlane", farClipPlane);
     b.Field("backgroundColor", backgroundColor);
     b.Field("skyColor", skyColor);
+}
+
+void Camera::Validate(const ContentCheck& check) const {
+    check.Require(fieldOfView > 0 && fieldOfView < 180, "fieldOfView",
+                  "must be above 0 and below 180 degrees");
+    check.Positive("nearClipPlane", nearClipPlane);
+    check.Require(std::isfinite(farClipPlane) && farClipPlane > nearClipPlane, "farClipPlane",
+                  "must lie beyond nearClipPlane");
 }
 
 Camera* Camera::Main() {

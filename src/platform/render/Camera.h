@@ -19,6 +19,7 @@ public:
     Color skyColor{0.33f, 0.60f, 0.90f, 1};         // the sky overhead
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
 
     // nullptr when the world has no active camera.
     static Camera* Main();

@@ -1,6 +1,7 @@
 // The outline-and-glow highlight of one object, switched on and off by the game; the renderer
 // draws the outline of every mesh under an object whose highlight is on.
 #pragma once
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Component.h"
 
@@ -16,6 +17,10 @@ public:
         b.Field("outlineColor", outlineColor);
         b.Field("outlineWidth", outlineWidth);
         b.Field("glow", glow);
+    }
+    void Validate(const ContentCheck& check) const override {
+        check.NonNegative("outlineWidth", outlineWidth);
+        check.NonNegative("glow", glow);
     }
     bool IsOn() const { return on_; }
     void SetOn(bool on) { on_ = on; }

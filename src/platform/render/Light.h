@@ -1,6 +1,7 @@
 // The scene's directional light: it shines along the object's forward axis. The renderer uses
 // the first active one, or a light from above and behind the camera when there is none.
 #pragma once
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
@@ -17,6 +18,9 @@ public:
         b.Field("color", color);
         b.Field("intensity", intensity);
         b.Field("ambientColor", ambientColor);
+    }
+    void Validate(const ContentCheck& check) const override {
+        check.NonNegative("intensity", intensity);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/LineRenderer.h"
 
+#include "platform/content/ContentCheck.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform {
@@ -17,6 +18,11 @@ void LineRenderer::Bind(FieldBinder& b) {
         applied_ = material_.asset;
         SetSharedMaterial(material_.asset);
     }
+}
+
+void LineRenderer::Validate(const ContentCheck& check) const {
+    check.NonNegative("startWidth", startWidth);
+    check.NonNegative("endWidth", endWidth);
 }
 
 void LineRenderer::SetPosition(int index, const Vec3& position) {

@@ -19,6 +19,7 @@ public:
     Color endColor;
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
 
     int PositionCount() const { return static_cast<int>(positions_.size()); }
     void SetPositionCount(int count) { positions_.resize(count > 0 ? std::size_t(count) : 0); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -25,6 +26,17 @@ void ParticleSystem::Bind(FieldBinder& b) {
     b.Field("maxParticles", maxParticles);
     b.Field("additive", additive);
     b.Field("material", material_);
+}
+
+void ParticleSystem::Validate(const ContentCheck& check) const {
+    check.Positive("duration", duration);
+    check.InRange("rateOverTime", rateOverTime, 0, 100000);
+    check.InRange("burstCount", burstCount, 0, 100000);
+    check.Positive("startLifetime", startLifetime);
+    check.NonNegative("startSize", startSize);
+    check.NonNegative("endSize", endSize);
+    check.InRange("coneAngle", coneAngle, 0, 180);
+    check.InRange("maxParticles", maxParticles, 0, 100000);
 }
 
 void ParticleSystem::Awake() {

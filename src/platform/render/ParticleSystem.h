@@ -44,6 +44,7 @@ public:
     bool additive = true;  // blending of the default look; a material overrides it
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     void Awake() override;
     void Update() override;
     void OnDisable() override;

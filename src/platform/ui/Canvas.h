@@ -2,6 +2,7 @@
 // blending between fitting the width and the height, and lays its tree out again when the
 // screen size changes.
 #pragma once
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vec2.h"
@@ -18,6 +19,11 @@ public:
         b.Field("referenceResolution", referenceResolution);
         b.Field("matchWidthOrHeight", matchWidthOrHeight);
         b.Field("sortingOrder", sortingOrder);
+    }
+    void Validate(const ContentCheck& check) const override {
+        check.Require(referenceResolution.x > 0 && referenceResolution.y > 0, "referenceResolution",
+                      "must be positive in both axes");
+        check.InRange("matchWidthOrHeight", matchWidthOrHeight, 0, 1);
     }
     void Awake() override;
     void LateUpdate() override;

@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
 
 namespace platform {
@@ -26,6 +27,11 @@ void Image::Bind(FieldBinder& b) {
     b.Field("ringWidth", ringWidth);
     b.Field("shadow", shadow);
     b.Field("texture", texture);
+}
+
+void Image::Validate(const ContentCheck& check) const {
+    check.NonNegative("cornerRadius", cornerRadius);
+    check.NonNegative("ringWidth", ringWidth);
 }
 
 }  // namespace platform

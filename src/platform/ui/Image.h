@@ -24,6 +24,7 @@ public:
     AssetRef<Texture> texture;  // drawn tinted by color, over the whole rectangle
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
 };
 
 }  // namespace platform

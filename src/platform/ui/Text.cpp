@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
 
 namespace platform {
@@ -22,6 +23,10 @@ void Text::Bind(FieldBinder& b) {
         throw ContentError("", Name(), "Text.alignment",
                            "expects left, center or right, got '" + align + "'");
     b.Field("shadow", shadow);
+}
+
+void Text::Validate(const ContentCheck& check) const {
+    check.InRange("fontSize", fontSize, 1, 1000);
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@ public:
     bool shadow = true;
 
     void Bind(FieldBinder& b) override;
+    void Validate(const ContentCheck& check) const override;
     void SetText(std::string value) { text = std::move(value); }
 };
 
