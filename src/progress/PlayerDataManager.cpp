@@ -21,6 +21,10 @@ namespace {
 struct Record {
     std::optional<PlayerData> data;
     bool levelSet = false;  // the run's level setting was applied
+    // The level the save file held when the run chose a level of its own (--level): saved
+    // instead of the chosen one until play moves on from it, so that trying a level never costs
+    // a player the level reached.
+    std::optional<std::int32_t> savedLevel;
 };
 Record& TheRecord() { return platform::RunContext::Get<Record>(); }
 }  // namespace
@@ -36,11 +40,24 @@ void PlayerDataManager::LoadData() {
     Record& record = TheRecord();
     record.data = SaveSystem::LoadPlayer();
     const std::optional<int>& level = platform::RunSettings::Current().level;
-    if (level && !record.levelSet) record.data->level = *level;
+    if (level && !record.levelSet) {
+        record.savedLevel = record.data->level;
+        record.data->level = *level;
+    }
     record.levelSet = true;
 }
 
-void PlayerDataManager::SaveData() { SaveSystem::SavePlayer(GetPlayerData()); }
+void PlayerDataManager::SaveData() {
+    const Record& record = TheRecord();
+    const PlayerData& data = GetPlayerData();
+    if (!record.savedLevel || data.level != platform::RunSettings::Current().level) {
+        SaveSystem::SavePlayer(data);
+        return;
+    }
+    PlayerData kept = data;
+    kept.level = *record.savedLevel;
+    SaveSystem::SavePlayer(kept);
+}
 
 platform::Routine PlayerDataManager::IESaveDataPeriodically() {
     for (;;) {

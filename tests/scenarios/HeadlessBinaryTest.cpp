@@ -118,6 +118,10 @@ TEST_F(HeadlessBinary, ASavedLevelIsPlayedOnTheNextRunAndLevelOptionOverridesIt)
                     .is_null());
     RunResult third = Play("", "--seconds 1 --level 2");
     EXPECT_FALSE(Find(third.trace, "level", {{"level", 2}}).is_null());
+    // Trying a level keeps the one reached: the run's save writes level 3 again.
+    EXPECT_FALSE(Find(third.trace, "save", {{"level", 3}}).is_null());
+    RunResult fourth = Play("", "--seconds 1");
+    EXPECT_FALSE(Find(fourth.trace, "level", {{"level", 3}}).is_null());
 }
 
 struct BadRun {

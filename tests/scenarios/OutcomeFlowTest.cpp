@@ -129,11 +129,12 @@ TEST_F(OutcomeFlow, LossKeepsTheLevelAndRetryStartsItAgain) {
     auto open = Find(trace, "popup", {{"name", "PopupLoss"}, {"op", "open"}});
     ASSERT_FALSE(open.is_null());
     EXPECT_NEAR(open["t"].get<double>(), 1.2, 1e-9);
-    // No save before the run's own at the end.
+    // No save before the run's own at the end, and it keeps the level the record held: the run
+    // chose level 2 to try it, not to be saved there.
     auto saves = Events(trace, "save");
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_DOUBLE_EQ(saves[0]["t"].get<double>(), 6.0);
-    EXPECT_EQ(saves[0]["level"], 2);
+    EXPECT_EQ(saves[0]["level"], 1);
     auto levels = Events(trace, "level");
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[1]["level"], 2);
