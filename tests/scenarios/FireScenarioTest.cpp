@@ -73,15 +73,16 @@ TEST_P(FireEnding, EndsOnceAndOpensItsPanelASecondLater) {
     EXPECT_NEAR(T(open) - T(end), 1.0, kFrame + 1e-6);
     EXPECT_FALSE(Find(trace, "phase", {{"frame", open["frame"]}, {"to", "EndGame"}}).is_null());
 
-    // The record is written at once only on a victory, with the next level; the run's own
-    // save at its end keeps whatever the record holds.
+    // The record is written at once only on a victory, with the next level; after a loss the
+    // run's own save at its end keeps the level the new record held (the run chose the fire
+    // level to try it).
     const auto atOnce = Find(trace, "save", {{"frame", open["frame"]}});
     EXPECT_EQ(atOnce.is_null(), !c.victory);
     if (c.victory) {
         EXPECT_EQ(atOnce["level"], FireLevel() + 1);
     }
     for (const auto& save : Events(trace, "save"))
-        EXPECT_EQ(save["level"], c.victory ? FireLevel() + 1 : FireLevel()) << save.dump();
+        EXPECT_EQ(save["level"], c.victory ? FireLevel() + 1 : 1) << save.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(
