@@ -20,12 +20,12 @@ class Presentation;
 class Game {
 public:
     struct Config {
-        std::string contentDir;
-        std::string dataDir;
+        std::string contentDir{};
+        std::string dataDir{};
         int width = 720;
         int height = 1280;
         bool recording = false;
-        std::optional<int> level;
+        std::optional<int> level{};
         std::uint64_t seed = 0;
         // Headless: no window and no sound device; frames are drawn only for screenshots.
         bool headless = true;

@@ -13,13 +13,13 @@
 #include "support/Trace.h"
 
 struct WholeRun {
-    std::string script;      // a script file; empty: none (see scriptText)
-    std::string scriptText;  // else the script itself, written next to the run's data
+    std::string script{};      // a script file; empty: none (see scriptText)
+    std::string scriptText{};  // else the script itself, written next to the run's data
     std::string content = SPEEDGAME_CONTENT_DIR;
     std::optional<double> seconds = 3;
     std::uint64_t seed = 7;
-    std::string options;   // more of the command line, e.g. "--level 2 --size 180x320"
-    bool headless = true;  // else windowed, drawn offscreen by the tests' video driver
+    std::string options{};  // more of the command line, e.g. "--level 2 --size 180x320"
+    bool headless = true;   // else windowed, drawn offscreen by the tests' video driver
 
     struct Result {
         int status = -1;
