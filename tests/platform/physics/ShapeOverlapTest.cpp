@@ -69,9 +69,9 @@ constexpr int kApart = 0, kOverlap = 1, kNoTest = -1;
 INSTANTIATE_TEST_SUITE_P(
     Physics, Overlaps,
     ::testing::Values(
-        OverlapCase{"boxes overlapping", Box, Box, {0.9f, 0, 0}, {}, 0, kOverlap},
-        OverlapCase{"boxes touching faces", Box, Box, {1, 0, 0}, {}, 0, kApart},
-        OverlapCase{"boxes apart", Box, Box, {0, 0, 1.2f}, {}, 0, kApart},
+        OverlapCase{"boxes overlapping", Box, Box, {0.9f, 0, 0}, {0, 0, 0}, 0, kOverlap},
+        OverlapCase{"boxes touching faces", Box, Box, {1, 0, 0}, {0, 0, 0}, 0, kApart},
+        OverlapCase{"boxes apart", Box, Box, {0, 0, 1.2f}, {0, 0, 0}, 0, kApart},
         // Turned boxes that only the cross product of two edges separates.
         OverlapCase{"turned boxes edge to edge", Box, Box, {1.2f, 1.2f, 0}, {1, 1, 0}, 60, kApart},
         OverlapCase{
@@ -79,13 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"turned corner into a face", Box, Box, {1.15f, 0, 0}, {0, 0, 1}, 45, kOverlap},
         OverlapCase{
             "turned corner short of a face", Box, Box, {1.25f, 0, 0}, {0, 0, 1}, 45, kApart},
-        OverlapCase{"sphere off a box corner", Box, Sphere, {0.9f, 0.9f, 0}, {}, 0, kApart},
-        OverlapCase{"sphere into a box face", Box, Sphere, {0.95f, 0.2f, 0}, {}, 0, kOverlap},
-        OverlapCase{"spheres overlapping", Sphere, Sphere, {0.99f, 0, 0}, {}, 0, kOverlap},
-        OverlapCase{"spheres touching", Sphere, Sphere, {1, 0, 0}, {}, 0, kApart},
-        OverlapCase{"sphere beside a capsule", Sphere, Capsule, {0.95f, 0.4f, 0}, {}, 0, kOverlap},
-        OverlapCase{"sphere above a capsule", Sphere, Capsule, {0, 2.05f, 0}, {}, 0, kApart},
+        OverlapCase{"sphere off a box corner", Box, Sphere, {0.9f, 0.9f, 0}, {0, 0, 0}, 0, kApart},
+        OverlapCase{
+            "sphere into a box face", Box, Sphere, {0.95f, 0.2f, 0}, {0, 0, 0}, 0, kOverlap},
+        OverlapCase{"spheres overlapping", Sphere, Sphere, {0.99f, 0, 0}, {0, 0, 0}, 0, kOverlap},
+        OverlapCase{"spheres touching", Sphere, Sphere, {1, 0, 0}, {0, 0, 0}, 0, kApart},
+        OverlapCase{
+            "sphere beside a capsule", Sphere, Capsule, {0.95f, 0.4f, 0}, {0, 0, 0}, 0, kOverlap},
+        OverlapCase{"sphere above a capsule", Sphere, Capsule, {0, 2.05f, 0}, {0, 0, 0}, 0, kApart},
         OverlapCase{"turned capsule", Sphere, Capsule, {1.3f, 0, 0}, {0, 0, 1}, 90, kOverlap},
-        OverlapCase{"box and capsule", Box, Capsule, {0, 0, 0}, {}, 0, kNoTest},
-        OverlapCase{"cylinder", Sphere, Cylinder, {0, 0, 0}, {}, 0, kNoTest}),
+        OverlapCase{"box and capsule", Box, Capsule, {0, 0, 0}, {0, 0, 0}, 0, kNoTest},
+        OverlapCase{"cylinder", Sphere, Cylinder, {0, 0, 0}, {0, 0, 0}, 0, kNoTest}),
     CaseName());
