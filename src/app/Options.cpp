@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace {
 template <class T>
@@ -25,6 +26,12 @@ double ParsePositive(const std::string& option, const std::string& text) {
         throw OptionsError(option + " expects a positive number of seconds, got '" + text + "'");
     return value;
 }
+
+std::string FormatSeconds(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
 }  // namespace
 
 const char* Options::Usage() {
@@ -34,7 +41,7 @@ const char* Options::Usage() {
            "  --content DIR       the content directory (DIR1:DIR2 searches both in turn)\n"
            "  --level N           play level N in this run (not saved by itself)\n"
            "  --script FILE       input script ('-': standard input)\n"
-           "  --dt S              fixed frame time in seconds (1/60 when headless)\n"
+           "  --dt S              fixed frame time in seconds, at most 0.1 (1/60 when headless)\n"
            "  --seconds S         stop after S seconds of game time (60 when headless)\n"
            "  --trace FILE        write the JSON-lines trace ('-': standard output)\n"
            "  --seed N            seed of every random draw\n"
@@ -114,6 +121,9 @@ Options Options::Parse(const std::vector<std::string>& args) {
     // A run counts its frames in 64 bits and steps in float seconds.
     const double step = o.dt.value_or(1.0 / 60.0);
     if (static_cast<float>(step) <= 0) throw OptionsError("--dt is too small for a frame step");
+    if (step > kLongestFrame)
+        throw OptionsError("--dt must be at most " + FormatSeconds(kLongestFrame) + " s, got " +
+                           FormatSeconds(step));
     if (o.seconds && *o.seconds / step > static_cast<double>(kMostFrames))
         throw OptionsError("--seconds over --dt gives more than " + std::to_string(kMostFrames) +
                            " frames");

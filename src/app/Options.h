@@ -29,6 +29,9 @@ struct Options {
 
     // The longest run the options may ask for: over 190 days of frames at 60 a second.
     static constexpr long long kMostFrames = 1'000'000'000;
+    // The longest frame step a run may take, in seconds; a windowed run clamps a stalled frame
+    // to it too, so that the game is never thrown a step it cannot catch up.
+    static constexpr double kLongestFrame = 0.1;
 
     // Throws OptionsError for an unknown option or a bad value.
     static Options Parse(const std::vector<std::string>& args);

@@ -15,11 +15,6 @@
 #include "platform/input/SdlInputSource.h"
 #include "platform/io/Log.h"
 
-namespace {
-// A stalled frame (a dragged window, a breakpoint) must not throw the game a huge step.
-constexpr double kLongestFrame = 0.1;
-}  // namespace
-
 int RunWindowed(const Options& options) {
     Run run = Run::Begin(options, /*headless=*/false);
     if (run.failure) return run.failure;
@@ -68,8 +63,9 @@ int RunWindowed(const Options& options) {
                       : s->options.seconds && s->gameTime >= *s->options.seconds)
             return false;
         Uint64 now = SDL_GetPerformanceCounter();
+        // A stalled frame (a dragged window, a breakpoint) must not throw the game a huge step.
         double dt = s->options.dt.value_or(
-            std::min(kLongestFrame, double(now - s->last) / double(s->frequency)));
+            std::min(Options::kLongestFrame, double(now - s->last) / double(s->frequency)));
         s->last = now;
         s->run.session->SetClock(s->gameTime, s->frames + 1);
         s->run.game->RunFrame(static_cast<float>(dt));

@@ -3,7 +3,10 @@
 namespace platform {
 namespace {
 constexpr double kFixedEpsilon = 1e-7;
-}
+// A frame catches up at most this many fixed steps (0.2 s of game time at 0.02 s). Time owed
+// beyond them is dropped: a stalled or absurdly long frame must not hang the game in steps.
+constexpr int kMostFixedSteps = 10;
+}  // namespace
 
 void FrameLoop::RunFrame(float deltaSeconds) {
     Time& time = world_.GetTime();
@@ -16,8 +19,13 @@ void FrameLoop::RunFrame(float deltaSeconds) {
     for (auto& system : beforeFrame) system();
 
     time.fixedAccumulator += time.deltaTime;
-    while (time.fixedDeltaTime > 0 &&
-           time.fixedAccumulator + kFixedEpsilon >= time.fixedDeltaTime) {
+    for (int steps = 0;
+         time.fixedDeltaTime > 0 && time.fixedAccumulator + kFixedEpsilon >= time.fixedDeltaTime;
+         ++steps) {
+        if (steps == kMostFixedSteps) {
+            time.fixedAccumulator = 0;
+            break;
+        }
         time.fixedAccumulator -= time.fixedDeltaTime;
         world_.FixedUpdateAll();
         for (auto& system : fixedStep) system(time.fixedDeltaTime);

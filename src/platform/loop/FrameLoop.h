@@ -1,7 +1,7 @@
 // One frame of a world, in the order that the game relies on:
 //   1. time advances; input is polled (beforeFrame systems)
-//   2. fixed steps of 0.02 s, as many as time owes: FixedUpdate, then the fixed-step systems
-//      (the physics step and its trigger events)
+//   2. fixed steps of 0.02 s, as many as time owes (at most 10; a longer debt is dropped):
+//      FixedUpdate, then the fixed-step systems (the physics step and its trigger events)
 //   3. Start of every behaviour not started yet (those created during a frame start next frame)
 //   4. Update of all behaviours, then routines resume
 //   5. LateUpdate (aiming and meshes that follow the frame's movement)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "support/TestWorld.h"
 
@@ -82,6 +83,23 @@ TEST_F(Lifecycle, AFrameRunsFixedStepsUpdateRoutinesLateUpdateThenDestruction) {
     EXPECT_EQ(J(),
               (std::vector<std::string>{"a:FixedUpdate", "physics", "a:Update", "routine",
                                         "a:LateUpdate", "render", "a:OnDisable", "a:OnDestroy"}));
+}
+
+// A frame far longer than a step catches up a bounded number of steps and drops the rest of
+// its debt, so that the next normal frame steps normally again; even an endless one returns.
+TEST_F(Lifecycle, ALongFrameCatchesUpBoundedFixedStepsAndDropsTheRest) {
+    w.world.GetTime().fixedDeltaTime = 0.02f;
+    int steps = 0;
+    w.loop.fixedStep.push_back([&](float) { ++steps; });
+    for (float longFrame : {1000.0f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(longFrame);
+        steps = 0;
+        w.Step(1, longFrame);
+        EXPECT_EQ(steps, 10);
+        steps = 0;
+        w.Step(1, 0.05f);
+        EXPECT_EQ(steps, 2);
+    }
 }
 
 TEST_F(Lifecycle, ComponentOnInactiveObjectWakesOnFirstActivation) {
