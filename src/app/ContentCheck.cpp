@@ -28,6 +28,10 @@ int CheckContent(const std::string& contentDirs, std::ostream& out) {
             names.push_back(fs::relative(entry.path(), dir).replace_extension().generic_string());
         }
     }
+    if (names.empty()) {
+        out << contentDirs << ": no content files (*.json)\n";
+        return 3;
+    }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     int bad = 0;

@@ -14,12 +14,11 @@ int RunHeadless(const Options& options) {
     const std::int64_t frames = FixedStepFrames(seconds, dt);
     std::int64_t frame = 0;
     game->SetInputFeed([&] { session->ApplyScript(static_cast<double>(frame) * dt, *game); });
-    for (; frame < frames; ++frame) {
+    for (; frame < frames && !session->TraceFailed(); ++frame) {
         session->SetClock(static_cast<double>(frame) * dt, frame + 1);
         game->RunFrame(static_cast<float>(dt));
     }
-    session->SetClock(static_cast<double>(frames) * dt, frames);
+    session->SetClock(static_cast<double>(frame) * dt, frame);
     game->Shutdown();
-    session->End();
-    return 0;
+    return session->End();
 }

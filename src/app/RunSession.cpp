@@ -1,6 +1,7 @@
 #include "app/RunSession.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Game.h"
@@ -14,12 +15,20 @@ std::unique_ptr<RunSession> RunSession::Open(const Options& options, const std::
             if (*options.script == "-") {
                 session->script_ = platform::InputScript::Parse(std::cin, "<stdin>");
             } else {
+                // A directory opens as a stream that reads nothing: it would run as an empty
+                // script.
+                std::error_code ec;
+                if (std::filesystem::is_directory(*options.script, ec)) {
+                    std::cerr << "speedgame: the script " << *options.script
+                              << " is a directory, not a file\n";
+                    return nullptr;
+                }
                 std::ifstream in(*options.script);
-                if (!in) {
+                if (in) session->script_ = platform::InputScript::Parse(in, *options.script);
+                if (!in.is_open() || in.bad()) {
                     std::cerr << "speedgame: cannot read the script " << *options.script << "\n";
                     return nullptr;
                 }
-                session->script_ = platform::InputScript::Parse(in, *options.script);
             }
         } catch (const platform::InputScriptError& e) {
             std::cerr << "speedgame: " << e.what() << "\n";
@@ -29,10 +38,11 @@ std::unique_ptr<RunSession> RunSession::Open(const Options& options, const std::
     if (!options.trace) return session;
 
     std::ostream* out = &std::cout;
+    session->traceName_ = *options.trace == "-" ? "to standard output" : *options.trace;
     if (*options.trace != "-") {
         session->traceFile_.open(*options.trace);
         if (!session->traceFile_) {
-            std::cerr << "speedgame: cannot write the trace " << *options.trace << "\n";
+            std::cerr << "speedgame: cannot write the trace " << session->traceName_ << "\n";
             return nullptr;
         }
         out = &session->traceFile_;
@@ -60,7 +70,15 @@ void RunSession::ApplyScript(double t, Game& game) {
             t, [&](const std::string& name) { return game.Interface().ElementCentre(name); });
 }
 
-void RunSession::End() { platform::Trace::Emit("end"); }
+bool RunSession::TraceFailed() const { return traced_ && !platform::Trace::WriteError().empty(); }
+
+int RunSession::End() {
+    platform::Trace::Emit("end");
+    if (!TraceFailed()) return 0;
+    std::cerr << "speedgame: cannot write the trace " << traceName_ << ": "
+              << platform::Trace::WriteError() << "\n";
+    return 2;
+}
 
 Run Run::Begin(const Options& options, bool headless) {
     Game::Config config = Game::FromOptions(options);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Options.h"
 #include "platform/input/InputScript.h"
@@ -27,14 +28,18 @@ public:
     void SetClock(double t, std::int64_t frame);
     // Feeds the script's commands due by game time `t`.
     void ApplyScript(double t, Game& game);
-    // The trace's last event.
-    void End();
+    // True once the trace could not be written: the run then ends as soon as it can.
+    bool TraceFailed() const;
+    // The trace's last event. Returns the run's exit status: 0, or 2 (after telling standard
+    // error why) when the trace could not be written in full.
+    int End();
 
 private:
     RunSession() = default;
 
     std::optional<platform::InputScript> script_;
     std::ofstream traceFile_;
+    std::string traceName_;  // for messages
     std::optional<platform::ScopedLogSink> toTrace_;
     bool traced_ = false;
 };

@@ -58,7 +58,7 @@ int RunWindowed(const Options& options) {
             ? std::optional(FixedStepFrames(*options.seconds, *options.dt))
             : std::nullopt;
     auto frame = [s, lastFrame] {
-        if (!s->running) return false;
+        if (!s->running || s->run.session->TraceFailed()) return false;
         if (lastFrame ? s->frames >= *lastFrame
                       : s->options.seconds && s->gameTime >= *s->options.seconds)
             return false;
@@ -77,10 +77,10 @@ int RunWindowed(const Options& options) {
         double wall = double(SDL_GetPerformanceCounter() - s->begin) / double(s->frequency);
         s->run.session->SetClock(s->gameTime, s->frames);
         s->run.game->Shutdown();
-        s->run.session->End();
+        const int status = s->run.session->End();
         std::cerr << "speedgame: " << s->frames << " frames in " << wall << " s ("
                   << (wall > 0 ? double(s->frames) / wall : 0.0) << " frames a second)\n";
-        return 0;
+        return status;
     };
     return RunMainLoop(std::move(frame), std::move(finish));
 }

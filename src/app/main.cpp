@@ -1,4 +1,5 @@
 // speedgame: the windowed game by default; --headless runs it from a script with a trace.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "platform/io/Log.h"
 
 int main(int argc, char** argv) {
+    // A reader that goes away (`--trace - | head`) is a write error to report after saving,
+    // not a signal that ends the run before it saves.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     try {
         options = Options::Parse(std::vector<std::string>(argv + 1, argv + argc));
