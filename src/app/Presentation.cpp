@@ -8,8 +8,11 @@
 #include "platform/ui/Font.h"
 
 Presentation::Presentation(Config config) : config_(std::move(config)) {
-    platform::Screenshot::SetWriter(
-        [this](const std::string& path) { return target_ && target_->WritePng(path); });
+    platform::Screenshot::SetWriter([this](const std::string& path, std::string& error) {
+        if (target_) return target_->WritePng(path, error);
+        error = "nothing was drawn";
+        return false;
+    });
     if (config_.headless) return;
     failed_ = !EnsureContext();
     platform::Audio::SetBackend(platform::MixerAudioBackend::Open());

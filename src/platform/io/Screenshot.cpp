@@ -37,11 +37,12 @@ void Screenshot::WritePending() {
     Pending().clear();
     for (const auto& request : pending) {
         std::string path = DataDir::Path() + "/" + request.fileName;
-        if (CurrentWriter()(path)) {
+        std::string error;
+        if (CurrentWriter()(path, error)) {
             Trace::Emit("screenshot", {{"file", request.fileName}});
             if (request.onWritten) request.onWritten();
         } else {
-            Log::Error("Cannot write the screenshot " + path);
+            Log::Error("Cannot write the screenshot " + path + ": " + error);
         }
     }
 }

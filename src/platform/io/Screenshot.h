@@ -8,7 +8,8 @@ namespace platform {
 
 class Screenshot {
 public:
-    using Writer = std::function<bool(const std::string& path)>;
+    // Writes the file at `path`; false, with the cause in `error`, when it cannot.
+    using Writer = std::function<bool(const std::string& path, std::string& error)>;
 
     // Asks for a picture of the current frame under the bare file name; `onWritten` runs once
     // the file is there, and never when it cannot be written.

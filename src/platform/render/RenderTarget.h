@@ -20,8 +20,9 @@ public:
     int Height() const { return height_; }
     // Rows bottom to top, 4 bytes a pixel.
     std::vector<std::uint8_t> ReadPixels() const;
-    // Writes the picture as a PNG file; false when it cannot be written.
-    bool WritePng(const std::string& path) const;
+    // Writes the picture as a PNG file in one step (no part-written file is left); false, with
+    // the cause in `error`, when it cannot be written.
+    bool WritePng(const std::string& path, std::string& error) const;
     // Copies the picture into the window's framebuffer of that size.
     void BlitToWindow(int windowWidth, int windowHeight) const;
 

@@ -16,7 +16,10 @@ struct WriterScope {
 TEST(Screenshot, TheWrittenCallbackRunsOnlyForAFileThatWasWritten) {
     for (bool writes : {true, false}) {
         SCOPED_TRACE(writes ? "written" : "refused");
-        WriterScope scope([writes](const std::string&) { return writes; });
+        WriterScope scope([writes](const std::string&, std::string& error) {
+            error = "No space left on device";
+            return writes;
+        });
         LogCapture log;
         int written = 0;
         Screenshot::Capture("Capture01.png", [&] { ++written; });
@@ -26,6 +29,7 @@ TEST(Screenshot, TheWrittenCallbackRunsOnlyForAFileThatWasWritten) {
         EXPECT_FALSE(Screenshot::HasPending());
         EXPECT_EQ(written, writes ? 1 : 0);
         EXPECT_EQ(log.Contains("Cannot write the screenshot"), !writes);
+        EXPECT_EQ(log.Contains("Capture01.png: No space left on device"), !writes);
     }
 }
 
