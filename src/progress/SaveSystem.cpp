@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/RunContext.h"
 #include "platform/io/DataDir.h"
 #include "platform/io/Files.h"
 #include "platform/io/Log.h"
@@ -42,16 +43,49 @@ std::string FreeCopyPath(const std::string& path) {
     return copy;
 }
 
-void KeepUnreadableFile(const std::string& path, const std::string& reason) {
+// A save file that could not be read nor copied aside: no save may replace it (it may be the
+// player's only progress) until a later try keeps a copy.
+struct UnkeptRecord {
+    std::string path;  // empty while there is none
+};
+
+// Copies the unreadable file at `path` to a free name; the copy's path, or nullopt and `error`.
+std::optional<std::string> KeepCopy(const std::string& path, std::string& error) {
     const std::string copy = FreeCopyPath(path);
+    if (Files::CopyFile(path, copy, &error)) return copy;
+    return std::nullopt;
+}
+
+void KeepUnreadableFile(const std::string& path, const std::string& reason) {
     std::string copyError;
+    const auto copy = KeepCopy(path, copyError);
     std::string message =
         "Save file " + path + " cannot be read (" + reason + "); starting from a new record; ";
-    if (Files::CopyFile(path, copy, &copyError))
-        message += "the file is kept as " + copy;
-    else
+    std::error_code ec;
+    if (copy) {
+        message += "the file is kept as " + *copy;
+    } else if (std::filesystem::is_regular_file(path, ec)) {
+        message += "no copy could be kept (" + copyError + "), so no save will replace it";
+        platform::RunContext::Get<UnkeptRecord>().path = path;
+    } else {
         message += "no copy could be kept: " + copyError;
+    }
     Log::Warn(message);
+}
+
+// False while an unreadable file at `path` still has no copy; tries again to make one.
+bool MayReplace(const std::string& path, std::string& error) {
+    UnkeptRecord& unkept = platform::RunContext::Get<UnkeptRecord>();
+    if (unkept.path != path) return true;
+    const auto copy = KeepCopy(path, error);
+    if (!copy) {
+        error = "it holds a record that cannot be read and no copy of it could be kept (" + error +
+                "); it is left as it was";
+        return false;
+    }
+    Log::Info("Save file " + path + " is kept as " + *copy + " before it is replaced");
+    unkept.path.clear();
+    return true;
 }
 
 }  // namespace
@@ -78,7 +112,8 @@ PlayerData SaveSystem::LoadPlayer() {
 bool SaveSystem::SavePlayer(const PlayerData& data) {
     const std::string path = SavePath();
     std::string error;
-    const bool ok = Files::WriteAtomic(path, WritePlayerData(data), true, &error);
+    const bool ok =
+        MayReplace(path, error) && Files::WriteAtomic(path, WritePlayerData(data), true, &error);
     if (!ok) Log::Error("Cannot write the save file " + path + ": " + error);
     platform::Trace::Emit(
         "save", {{"path", path}, {"level", data.level}, {"ok", ok}, {"cash", data.Cash()}});

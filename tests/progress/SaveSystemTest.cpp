@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
+#include "platform/core/RunContext.h"
 #include "platform/io/DataDir.h"
 #include "platform/io/FileSizeLimit.h"
 #include "platform/io/Log.h"
@@ -59,6 +62,7 @@ protected:
         return lines;
     }
 
+    platform::RunContext context_;  // what a run remembers of its save file starts afresh
     TempDir dir_;
     std::ostringstream trace_;
     std::vector<std::pair<LogLevel, std::string>> log_;
@@ -165,6 +169,53 @@ TEST_F(SaveSystemTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(TraceLines().back()["ok"], false);
     EXPECT_EQ(SaveSystem::LoadPlayer(), Progress(7));
     EXPECT_THAT(dir_.Entries(), ElementsAre("player.kvel"));
+}
+
+// With no room for a copy, the unreadable file may be the only record of the player's progress:
+// saves leave it alone until a copy can be made, then go on as usual.
+TEST_F(SaveSystemTest, AnUnreadableFileThatCannotBeKeptIsNeverReplaced) {
+    const Bytes damaged = savetest::Hex("00 01 02 03");
+    dir_.Write("player.kvel", damaged);
+    {
+        FileSizeLimit fullDisk(2);
+        EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData{});
+        EXPECT_FALSE(SaveSystem::SavePlayer(Progress(2)));
+    }
+    EXPECT_THAT(Messages(LogLevel::Warn), ElementsAre(AllOf(HasSubstr("no copy could be kept"),
+                                                            HasSubstr("no save will replace it"))));
+    EXPECT_THAT(Messages(LogLevel::Error),
+                ElementsAre(AllOf(HasSubstr("Cannot write the save file " + SavePath()),
+                                  HasSubstr("it is left as it was"))));
+    EXPECT_EQ(TraceLines().back()["ok"], false);
+    EXPECT_EQ(dir_.Read("player.kvel"), damaged);
+    EXPECT_THAT(dir_.Entries(), ElementsAre("player.kvel"));
+
+    ASSERT_TRUE(SaveSystem::SavePlayer(Progress(3)));  // room again
+    EXPECT_EQ(dir_.Read("player.kvel.unreadable"), damaged);
+    EXPECT_EQ(SaveSystem::LoadPlayer(), Progress(3));
+}
+
+// A FIFO at the save path would block the start in open() until something writes to it.
+TEST_F(SaveSystemTest, SavePathTakenByAFifoStartsANewRecordAtOnce) {
+    ASSERT_EQ(::mkfifo(SavePath().c_str(), 0644), 0);
+    alarm(20);  // a load that blocks ends the test program instead of hanging it
+    EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData{});
+    alarm(0);
+    EXPECT_THAT(Messages(LogLevel::Warn), ElementsAre(HasSubstr("not a regular file")));
+    ASSERT_TRUE(SaveSystem::SavePlayer(Progress(2)));
+    EXPECT_EQ(SaveSystem::LoadPlayer(), Progress(2));
+}
+
+// A player who keeps the save elsewhere (a synced folder) and links to it keeps the link.
+TEST_F(SaveSystemTest, ASymlinkedSaveFileIsWrittenThroughTheLink) {
+    std::filesystem::create_directory(dir_.Path() / "synced");
+    dir_.Write("synced/player.kvel", WritePlayerData(Progress(7)));
+    std::filesystem::create_symlink("synced/player.kvel", SavePath());
+    EXPECT_EQ(SaveSystem::LoadPlayer(), Progress(7));
+    ASSERT_TRUE(SaveSystem::SavePlayer(Progress(8)));
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath()));
+    EXPECT_EQ(dir_.Read("synced/player.kvel"), WritePlayerData(Progress(8)));
+    EXPECT_THAT(dir_.Entries(), ElementsAre("player.kvel", "synced"));
 }
 
 TEST_F(SaveSystemTest, SavePathTakenByADirectory) {

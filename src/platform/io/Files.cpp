@@ -74,9 +74,10 @@ bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// Opens a regular file for reading; the descriptor is negative on failure.
+// Opens a regular file for reading; the descriptor is negative on failure. Without blocking:
+// opening a FIFO for reading would wait for a writer that may never come.
 Descriptor OpenRegular(const std::string& path, std::string* error) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (file.Get() < 0) {
         Fail(error, "cannot open " + path + ": " + ErrnoText());
@@ -86,6 +87,8 @@ Descriptor OpenRegular(const std::string& path, std::string* error) {
     } else if (!S_ISREG(info.st_mode)) {
         Fail(error, path + " is not a regular file");
         file.Close();
+    } else {
+        ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
     }
     return file;
 }
@@ -132,6 +135,21 @@ bool ExchangeWithRegular(const std::string& temp, const std::string& path) {
 #endif
 }
 
+// Where a write to `path` belongs: the file a symbolic link at `path` names (in turn), so that
+// replacing the file keeps the link and changes what it points to.
+std::string FollowLinks(const std::string& path) {
+    std::filesystem::path target(path);
+    // As many links as the system follows; a longer chain is a loop and is left as it is.
+    for (int links = 0; links < 40; ++links) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(target, ec)) break;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
+}
+
 }  // namespace
 
 bool Files::Exists(const std::string& path) {
@@ -153,8 +171,9 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAll(const std::string& path,
     return std::nullopt;
 }
 
-bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, bool sync,
+bool Files::WriteAtomic(const std::string& name, std::span<const std::uint8_t> bytes, bool sync,
                         std::string* error) {
+    const std::string path = FollowLinks(name);
     // Unique per process and call, so two writers never share a temporary file.
     static std::atomic<unsigned> serial{0};
     const std::string temp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
@@ -182,7 +201,7 @@ bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> b
 }
 
 void Files::RemoveLeftoverTemporaries(const std::string& path) {
-    const std::filesystem::path target(path);
+    const std::filesystem::path target(FollowLinks(path));
     const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
     std::error_code ec;
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";

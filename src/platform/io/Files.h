@@ -14,6 +14,7 @@ public:
     // True when anything (file, directory, ...) exists at `path`.
     static bool Exists(const std::string& path);
 
+    // Reads only regular files: anything else (a directory, a FIFO, a device) is refused at once.
     static std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path,
                                                             std::string* error);
 
@@ -21,7 +22,8 @@ public:
     // full: writes a temporary file beside it and swaps or renames it into place. With `sync` the
     // data reaches the device before the rename and the directory after it, so a crash or power cut
     // leaves the old or the new file too. On failure the temporary file is removed and the old
-    // file is left as it was.
+    // file is left as it was. Where `path` is a symbolic link, the file it points to is replaced
+    // (beside it) and the link stays.
     static bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, bool sync,
                             std::string* error);
 

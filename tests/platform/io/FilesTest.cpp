@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,36 @@ TEST_F(FilesTest, ReadAllGivesTheBytesOrSaysWhy) {
 
     EXPECT_EQ(Files::ReadAll(dir_.Path().string(), &error), std::nullopt);
     EXPECT_THAT(error, HasSubstr("not a regular file"));
+}
+
+// A FIFO would block an open for reading until some writer comes; it is refused at once.
+TEST_F(FilesTest, ReadAllAndCopyFileRefuseAFifoWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(dir_.File("fifo").c_str(), 0644), 0);
+    alarm(20);  // a read that blocks ends the test program instead of hanging it
+    std::string error;
+    EXPECT_EQ(Files::ReadAll(dir_.File("fifo"), &error), std::nullopt);
+    EXPECT_THAT(error, HasSubstr("not a regular file"));
+    EXPECT_FALSE(Files::CopyFile(dir_.File("fifo"), dir_.File("copy"), &error));
+    alarm(0);
+    EXPECT_THAT(dir_.Entries(), ElementsAre("fifo"));
+}
+
+// The link stays and the file it names gets the new bytes, with the temporary file beside it.
+TEST_F(FilesTest, WriteAtomicWritesThroughSymbolicLinks) {
+    std::filesystem::create_directory(dir_.Path() / "real");
+    dir_.Write("real/save", Bytes{1});
+    std::filesystem::create_symlink("real/save", dir_.Path() / "relative");
+    std::filesystem::create_symlink(dir_.Path() / "relative", dir_.Path() / "absolute");
+    for (const char* link : {"relative", "absolute"}) {
+        SCOPED_TRACE(link);
+        const Bytes next{static_cast<std::uint8_t>(link[0])};
+        std::string error;
+        ASSERT_TRUE(Files::WriteAtomic(dir_.File(link), next, true, &error)) << error;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir_.Path() / link));
+        EXPECT_EQ(dir_.Read("real/save"), next);
+    }
+    EXPECT_THAT(dir_.Entries(), ElementsAre("absolute", "real", "relative"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / "real"), {}), 1);
 }
 
 TEST_F(FilesTest, CopyFileNeverOverwrites) {
