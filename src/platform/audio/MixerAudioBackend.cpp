@@ -4,13 +4,40 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/io/Log.h"
 
 namespace platform {
 namespace {
 constexpr int kVoices = 32;  // SDL_mixer's default of 8 is too few for a busy level
+
+// SDL_mixer adds the voices with saturation, so sounds that meet (a hit over the laser, the
+// victory over the music) clip before any later stage could help. The voices are mixed at a
+// quarter of their level instead, which keeps several loud sounds at once below full scale, and
+// the limiter brings the sum back up to the sounds' own level without letting it clip.
+constexpr int kHeadroom = 4;
+constexpr float kCeiling = 0.9f * 32767;  // the loudest sample the limiter lets through
+// The limiter's gain falls at once to what a sample needs and comes back over about 0.2 s.
+constexpr float kRelease = 1.0f / (0.2f * AudioClip::kRate);
+
+// Runs on the audio thread after the voices are mixed: samples are 16-bit, interleaved.
+void Limit(void* state, Uint8* stream, int length) {
+    float& gain = *static_cast<float*>(state);
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    const int count = length / int(sizeof(std::int16_t));
+    for (int frame = 0; frame + AudioClip::kChannels <= count; frame += AudioClip::kChannels) {
+        float loudest = 0;
+        for (int c = 0; c < AudioClip::kChannels; ++c)
+            loudest = std::max(loudest, std::abs(float(samples[frame + c]) * kHeadroom));
+        gain = std::min(gain + (1 - gain) * kRelease, 1.0f);
+        if (loudest * gain > kCeiling) gain = kCeiling / loudest;
+        for (int c = 0; c < AudioClip::kChannels; ++c)
+            samples[frame + c] = std::int16_t(std::lround(samples[frame + c] * kHeadroom * gain));
+    }
 }
+}  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
     // No changes allowed: the clips are handed over raw in this format, so SDL converts to
@@ -23,11 +50,15 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
         return nullptr;
     }
     Mix_AllocateChannels(kVoices);
-    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend);
+    Mix_MasterVolume(MIX_MAX_VOLUME / kHeadroom);
+    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend);
+    Mix_SetPostMix(Limit, &backend->limiterGain_);
+    return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [key, loaded] : chunks_) Mix_FreeChunk(loaded.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,4 +1,5 @@
-// Plays through the sound device with SDL_mixer: one mixer channel a voice.
+// Plays through the sound device with SDL_mixer: one mixer channel a voice, the sum limited
+// so that sounds that meet do not clip.
 #pragma once
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@ private:
     // Whether the voice still plays that clip: it may have ended and gone to another sound.
     bool Plays(int voice, const AudioClip& clip) const;
     std::map<const AudioClip*, Loaded> chunks_;
+    float limiterGain_ = 1;  // the audio thread's alone, once the device plays
 };
 
 }  // namespace platform
