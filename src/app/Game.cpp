@@ -53,7 +53,9 @@ Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
 
 Game::~Game() = default;
 
-void Game::RunFrame(float deltaSeconds) { loop_.RunFrame(deltaSeconds); }
+void Game::RunFrame(float deltaSeconds, double realSeconds) {
+    loop_.RunFrame(deltaSeconds, realSeconds);
+}
 
 void Game::Shutdown() { PlayerDataManager::SaveData(); }
 

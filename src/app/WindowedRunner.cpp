@@ -63,12 +63,14 @@ int RunWindowed(const Options& options) {
                       : s->options.seconds && s->gameTime >= *s->options.seconds)
             return false;
         Uint64 now = SDL_GetPerformanceCounter();
-        // A stalled frame (a dragged window, a breakpoint) must not throw the game a huge step.
-        double dt = s->options.dt.value_or(
-            std::min(Options::kLongestFrame, double(now - s->last) / double(s->frequency)));
+        const double wall = double(now - s->last) / double(s->frequency);
+        // A stalled frame (a dragged window, a breakpoint) must not throw the game a huge step;
+        // only game time is clamped: real-time waits (the periodic save) follow the wall clock.
+        double dt = s->options.dt.value_or(std::min(Options::kLongestFrame, wall));
+        double real = s->options.dt ? dt : wall;
         s->last = now;
         s->run.session->SetClock(s->gameTime, s->frames + 1);
-        s->run.game->RunFrame(static_cast<float>(dt));
+        s->run.game->RunFrame(static_cast<float>(dt), real);
         ++s->frames;
         s->gameTime = s->options.dt ? double(s->frames) * *s->options.dt : s->gameTime + dt;
         return true;

@@ -8,14 +8,14 @@ constexpr double kFixedEpsilon = 1e-7;
 constexpr int kMostFixedSteps = 10;
 }  // namespace
 
-void FrameLoop::RunFrame(float deltaSeconds) {
+void FrameLoop::RunFrame(float deltaSeconds, double realSeconds) {
     Time& time = world_.GetTime();
     ++time.frameCount;
     time.unscaledDeltaTime = deltaSeconds;
     time.deltaTime = deltaSeconds * time.timeScale;
     time.time += time.deltaTime;
     time.unscaledTime += deltaSeconds;
-    time.realtimeSinceStartup += deltaSeconds;
+    time.realtimeSinceStartup += realSeconds;
     for (auto& system : beforeFrame) system();
 
     time.fixedAccumulator += time.deltaTime;

@@ -23,8 +23,10 @@ public:
     std::vector<std::function<void(float fixedDeltaTime)>> fixedStep;
     std::vector<std::function<void()>> render;
 
-    // Runs one frame whose unscaled length is deltaSeconds.
-    void RunFrame(float deltaSeconds);
+    // Runs one frame whose unscaled length is deltaSeconds; the real-time clock advances by
+    // realSeconds (a windowed run's wall clock, which may exceed a clamped game step).
+    void RunFrame(float deltaSeconds) { RunFrame(deltaSeconds, deltaSeconds); }
+    void RunFrame(float deltaSeconds, double realSeconds);
 
 private:
     World& world_;

@@ -1,6 +1,7 @@
 // The clocks of a world. Scaled time drives movement and WaitSeconds; unscaled time is the
-// frame time before the time scale, and realtime is the sum of unscaled frame times (the wall
-// clock when windowed, the fixed step when headless, so headless runs stay reproducible).
+// frame time before the time scale, and realtime is the wall clock when windowed (unclamped,
+// even when a stalled frame's game step is) and the sum of fixed steps when headless or with
+// --dt, so those runs stay reproducible.
 #pragma once
 #include <cstdint>
 

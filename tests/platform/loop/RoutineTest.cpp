@@ -67,6 +67,17 @@ TEST_F(RoutineTest, ScaledWaitFollowsTheTimeScaleAndRealtimeDoesNot) {
     EXPECT_EQ(r->log, (std::vector<std::string>{"realtime", "seconds"}));
 }
 
+TEST_F(RoutineTest, RealtimeWaitFollowsTheWallClockWhenAStalledFrameIsClamped) {
+    // A window stalled for 2 s plays a clamped game step of 0.1 s: the game's waits see 0.1 s,
+    // real-time waits the 2 s.
+    r->StartRoutine(r->Seconds(1.0));
+    r->StartRoutine(r->Realtime(1.5));
+    w.loop.RunFrame(0.1f, 2.0);
+    w.Step();
+    EXPECT_EQ(r->log, (std::vector<std::string>{"realtime"}));
+    EXPECT_NEAR(w.world.GetTime().realtimeSinceStartup, 2.0 + 1.0 / 60, 1e-6);
+}
+
 TEST_F(RoutineTest, WaitSecondsResumesOnTheFrameItIsDueNotOneLate) {
     r->StartRoutine(r->Seconds(0.5));
     w.Step(29);
