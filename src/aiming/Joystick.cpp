@@ -8,6 +8,7 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 
 using platform::Input;
 using platform::Vec2;
@@ -54,7 +55,14 @@ void Joystick::Update() {
 void Joystick::Press(Vec2 at) {
     anchor = at;
     pressed = true;
-    if (auto* base = joystickUITransf.Get()) base->GetTransform().SetPosition({at.x, at.y, 0});
+    if (auto* base = joystickUITransf.Get()) {
+        base->GetTransform().SetPosition({at.x, at.y, 0});
+        // The radius is screen pixels and the canvas scales its units with the screen: the base
+        // spans the knob's reach on every screen, so its ring is where a full drag stops.
+        const float scale = base->GetTransform().LossyScale().x;
+        if (auto* rect = base->GetComponent<platform::RectTransform>(); rect && scale > 0)
+            rect->sizeDelta = Vec2{2 * radius, 2 * radius} / scale;
+    }
     if (auto* ui = joystickUIObj.Get()) ui->SetActive(true);
 }
 

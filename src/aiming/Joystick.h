@@ -1,5 +1,6 @@
 // The floating joystick: it shows where a press lands (unless on an interface element), its
 // knob follows the pointer within its radius, and it turns the player while the player may aim.
+// Its base is sized to span the radius, so a ring drawn on the base's edge marks the knob's reach.
 #pragma once
 #include "platform/core/SingletonMono.h"
 #include "platform/math/Vec2.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/RectTransform.h"
 #include "support/AimingFixture.h"
 
 using namespace platform;
@@ -31,6 +32,9 @@ TEST_P(JoystickTest, DeflectionGrowsToFullAtTwoThirdsOfTheRadius) {
     EXPECT_NEAR(Find("Canvas/Stick/Knob").GetTransform().Position().x -
                     Find("Canvas/Stick").GetTransform().Position().x,
                 d.knob, 1e-3);
+    // The base spans the knob's reach, so a full drag puts the knob on its edge.
+    ScreenRect base = Find("Canvas/Stick").GetComponent<RectTransform>()->GetScreenRect();
+    EXPECT_NEAR(base.max.x - base.Centre().x, 90, 1e-3);
     float before = Yaw();
     Frame([] { Input::ReleasePointer(); });
     EXPECT_FLOAT_EQ(Yaw(), before) << "no turn in the release frame";
