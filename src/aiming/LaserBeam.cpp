@@ -4,6 +4,7 @@
 
 #include "platform/content/ContentCheck.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
 
 using platform::Vec3;
 
@@ -91,6 +92,9 @@ void LaserBeam::Update() {
 
 void LaserBeam::DisablePrepare() {
     if (platform::LineRenderer* line = Laser.Get()) line->SetEnabled(false);
+    // The glow on the agent goes with the line; only the sparks die away on their own.
+    for (auto* glow : Owner().GetComponentsInChildren<platform::MeshRenderer>(true))
+        glow->SetEnabled(false);
     UpdateSaver = true;
     SetPlaying(Effects, false);
 }

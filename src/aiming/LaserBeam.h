@@ -33,6 +33,7 @@ public:
     void Awake() override;
     void Update() override;
 
-    // Line off and effects stopping; the per-frame update stops (the texture scales go on).
+    // Line and hit glow off, effects stopping; the per-frame update stops (the texture scales
+    // go on).
     void DisablePrepare();
 };

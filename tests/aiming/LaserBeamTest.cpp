@@ -7,6 +7,7 @@
 #include "platform/content/Prefab.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -99,9 +100,12 @@ TEST_F(LaserBeamTest, DisablePrepareSwitchesTheLineOffAndStopsUpdatingButNotTheS
     Make();
     Wall(10);
     w.Step();
+    ASSERT_FALSE(beam->Owner().GetComponentsInChildren<MeshRenderer>(true).empty());
     beam->DisablePrepare();
     EXPECT_FALSE(Line().Enabled());
     EXPECT_FALSE(AnyPlaying(beam->Effects));
+    for (auto* glow : beam->Owner().GetComponentsInChildren<MeshRenderer>(true))
+        EXPECT_FALSE(glow->Enabled()) << "the glow on the agent goes out with the line";
     Vec3 end = Line().GetPosition(1);
     beam->GetTransform().SetPosition({0, 0, 3});
     w.Step(3);
