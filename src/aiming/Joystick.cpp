@@ -29,11 +29,12 @@ void Joystick::Update() {
     GameManager* game = GameManager::Instance();
     if (!game || game->GetGamePhase() != GamePhase::SpeedManipulation) return;
     if (pressed) {
-        if (Input::PointerWentUp()) {
+        const platform::Pointer* pointer = Input::FindPointer(finger);
+        if (!pointer || !pointer->held) {
             Release();  // no turn in the release frame
             return;
         }
-        offset = Input::PointerPosition() - anchor;
+        offset = pointer->position - anchor;
         if (offset.Length() > radius) offset = offset.Normalized() * radius;
         // The offset is in screen pixels; the canvas scales local positions, so the knob is
         // placed in screen space to stay under the finger.
@@ -47,8 +48,15 @@ void Joystick::Update() {
         float deflection = std::min(length * 1.5f / radius, 1.0f);
         Vec2 direction = length > 0 ? offset / length : Vec2{};
         if (Player* player = Player::Instance()) player->TryMove(direction * deflection);
-    } else if (Input::PointerWentDown() && !Input::IsPointerOverUI()) {
-        Press(Input::PointerPosition());  // no turn in the press frame
+    } else {
+        // The first finger down outside the interface drives the joystick; the others may hold
+        // the buttons meanwhile.
+        for (const platform::Pointer& pointer : Input::Pointers())
+            if (pointer.wentDown && !Input::IsOverUI(pointer.position)) {
+                finger = pointer.id;
+                Press(pointer.position);  // no turn in the press frame
+                return;
+            }
     }
 }
 

@@ -23,6 +23,7 @@ private:
     platform::Ref<platform::SceneObject> joystickBtnTransf;
     float radius = 90;
     bool pressed = false;
+    int finger = 0;  // the pointer that pressed
     platform::Vec2 anchor;
     platform::Vec2 offset;
 };

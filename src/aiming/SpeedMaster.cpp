@@ -14,6 +14,8 @@ void SpeedMaster::Bind(platform::FieldBinder& b) {
     b.Field("handIcon", handIcon);
     b.Op("Speedup", [this] { Speedup(); });
     b.Op("SlowDown", [this] { SlowDown(); });
+    b.Op("ReleaseSpeedup", [this] { ReleaseSpeedup(); });
+    b.Op("ReleaseSlowDown", [this] { ReleaseSlowDown(); });
     b.Op("ReleaseTarget", [this] { ReleaseTarget(); });
 }
 
@@ -65,15 +67,39 @@ void SpeedMaster::ToggleSpeedBtns(bool toggle) {
     if (SpeedButton* b = speedupBtn.Get()) b->StopHighlight();
 }
 
-void SpeedMaster::Speedup() { Press(speedupBtn.Get(), slowdownBtn.Get(), SpeedHigh(), true); }
+void SpeedMaster::Speedup() {
+    speedupHeld = true;
+    Press(true, true);
+}
 
-void SpeedMaster::SlowDown() { Press(slowdownBtn.Get(), speedupBtn.Get(), SpeedLow(), false); }
+void SpeedMaster::SlowDown() {
+    slowDownHeld = true;
+    Press(false, true);
+}
 
-void SpeedMaster::Press(SpeedButton* pressed, SpeedButton* other, float speed, bool speedUp) {
+void SpeedMaster::ReleaseSpeedup() { Release(true); }
+void SpeedMaster::ReleaseSlowDown() { Release(false); }
+
+void SpeedMaster::Release(bool speedUp) {
+    bool& held = speedUp ? speedupHeld : slowDownHeld;
+    if (!held) return;
+    held = false;
+    const bool otherHeld = speedUp ? slowDownHeld : speedupHeld;
+    if (!otherHeld)
+        ReleaseTarget();
+    else if (speedUp == speedupApplies)
+        Press(!speedUp, false);  // the other, still held, applies again (no finger went down)
+}
+
+void SpeedMaster::Press(bool speedUp, bool tapSound) {
+    SpeedButton* pressed = speedUp ? speedupBtn.Get() : slowdownBtn.Get();
+    SpeedButton* other = speedUp ? slowdownBtn.Get() : speedupBtn.Get();
+    const float speed = speedUp ? SpeedHigh() : SpeedLow();
     // A press with no agent under the aim changes nothing (the buttons are normally hidden then).
     SpeedAgent* focused = focusAgent.Get();
     if (!focused) return;
-    SoundManager::PlayTapSound();
+    if (tapSound) SoundManager::PlayTapSound();
+    speedupApplies = speedUp;
     // The order of the two buttons' calls follows which one was pressed.
     if (speedUp) {
         if (other) other->StopHighlight();
@@ -99,6 +125,7 @@ void SpeedMaster::LockTargetSpeed(SpeedAgent* sa, float speed) {
 }
 
 void SpeedMaster::ReleaseTarget() {
+    slowDownHeld = speedupHeld = false;
     if (SpeedButton* b = slowdownBtn.Get()) b->StopHighlight();
     if (SpeedButton* b = speedupBtn.Get()) b->StopHighlight();
     if (GameManager::IsInRecordingMode())

@@ -1,5 +1,7 @@
 // Applies the speed buttons: keeps the focused agent (highlighted, buttons shown) and the
-// locked agent (whose speed is changed while a button is held).
+// locked agent (whose speed is changed while a button is held). Each button may be held by a
+// finger of its own: the last one pressed applies, and letting it go hands back to the other
+// while that is still held.
 #pragma once
 #include "aiming/SpeedButton.h"
 #include "flow/SpeedAgent.h"
@@ -18,6 +20,9 @@ public:
     // The buttons' press and release.
     void Speedup();
     void SlowDown();
+    void ReleaseSpeedup();
+    void ReleaseSlowDown();
+    // Both buttons let go at once.
     void ReleaseTarget();
 
     bool TargetLocked() const { return targetLocked; }
@@ -25,7 +30,8 @@ public:
     SpeedAgent* FocusAgent() const { return focusAgent.Get(); }
 
 private:
-    void Press(SpeedButton* pressed, SpeedButton* other, float speed, bool speedUp);
+    void Press(bool speedUp, bool tapSound);
+    void Release(bool speedUp);
     void LockTargetSpeed(SpeedAgent* sa, float speed);
     float SpeedLow() const;
     float SpeedHigh() const;
@@ -38,4 +44,7 @@ private:
     platform::Ref<SpeedAgent> focusAgent;
     platform::Ref<SpeedAgent> lockedAgent;
     bool targetLocked = false;
+    bool slowDownHeld = false;
+    bool speedupHeld = false;
+    bool speedupApplies = false;  // which held button's speed applies: the last one pressed
 };

@@ -84,6 +84,31 @@ TEST_F(JoystickPresses, APointerHeldIntoAimingDoesNotStartTheJoystickUntilPresse
     EXPECT_NEAR(Yaw(), 1, 1e-3);
 }
 
+TEST_F(JoystickPresses, TheJoystickKeepsItsFingerWhileAnotherHoldsAButton) {
+    Game().SetGamePhase(GamePhase::SpeedManipulation);
+    Transform& eye = ThePlayer().GetTransform();
+    eye.SetRotation(Quat::LookRotation(Agent(0).GetTransform().Position() - eye.Position()));
+    Frame();
+    Vec2 slow = Centre("Slow");
+    Frame([&] { Input::PressPointer(1, slow); });  // the button's finger comes first
+    ASSERT_TRUE(Master().TargetLocked());
+    EXPECT_EQ(ThePlayer().ShownBeam(), Player::Beam::SlowDown);
+    Frame([] { Input::PressPointer(0, {360, 640}); });
+    EXPECT_TRUE(Shown()) << "a second finger outside the buttons takes the joystick";
+    Frame([] { Input::MovePointer(1, {600, 600}); });  // the button's finger drags: no turn
+    EXPECT_EQ(Find("Canvas/Stick/Knob").GetTransform().LocalPosition(), (Vec3{0, 0, 0}));
+    Frame([] { Input::ReleasePointer(1); });
+    EXPECT_FALSE(Master().TargetLocked());
+    EXPECT_EQ(ThePlayer().ShownBeam(), Player::Beam::None);
+    EXPECT_TRUE(Shown()) << "the button's release leaves the joystick held";
+    Frame([] { Input::MovePointer(0, {390, 640}); });
+    EXPECT_GT(Find("Canvas/Stick/Knob").GetTransform().Position().x -
+                  Find("Canvas/Stick").GetTransform().Position().x,
+              29);
+    Frame([] { Input::ReleasePointer(0); });
+    EXPECT_FALSE(Shown());
+}
+
 class PlayerTurning : public ::testing::Test, protected AimingFixture {
 protected:
     void SetUp() override { Game().SetGamePhase(GamePhase::SpeedManipulation); }

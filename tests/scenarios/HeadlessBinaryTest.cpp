@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                "input.script:2: unknown command 'jump'"},
         BadRun{"bad time", "soon tap\n", "", 2, "input.script:1: expected a time in seconds"},
         BadRun{"unknown key", "1 key Q\n", "", 2, "input.script:1: unknown key 'Q'"},
+        BadRun{"bad finger", "1 down 12 @SpeedUpButton\n", "", 2,
+               "input.script:1: a finger number is a whole number from 0 to 9"},
         BadRun{"missing content", "", "--content /nonexistent", 3, "bad content"},
         BadRun{"empty data dir", "", "--data-dir ''", 2, "--data-dir needs a path"},
         BadRun{"level zero", "", "--level 0", 2, "--level must be 1 or more"},

@@ -109,3 +109,24 @@ TEST_F(OldManScenario, AfterTheHitTheNextCarInTheLaneDoesNotHitHimAgain) {
     ASSERT_FALSE(ended.is_null());
     EXPECT_TRUE(Find(trace, "phase", {{"from", "EndGame"}}).is_null()) << "the panel stays up";
 }
+
+TEST_F(OldManScenario, TwoFingersEachHoldTheirOwnButton) {
+    // FAST held by finger 0, SLOW pressed by finger 1 meanwhile; FAST let go first, then SLOW.
+    // Then SLOW first, FAST over it: letting FAST go hands back to SLOW, still held.
+    std::string script = dir.File("fingers.script");
+    std::ofstream(script) << "0.5 tap\n3.45 down @SpeedUpButton\n3.8 down 1 @SlowDownButton\n"
+                             "4.1 up\n4.4 up 1\n4.7 down 1 @SlowDownButton\n"
+                             "4.9 down @SpeedUpButton\n5.1 up\n5.3 up 1\n";
+    TraceLines trace = Play(script, 6);
+    std::vector<std::pair<double, double>> speeds;
+    for (const auto& e : Events(trace, "speed"))
+        if (e["agent"] == "OldMan" && T(e) > 3) speeds.emplace_back(T(e), e["speed"].get<double>());
+    auto near = [](double a, double b) { return std::abs(a - b) < 1.5 * kFrame; };
+    const std::vector<std::pair<double, double>> wantSpeeds = {
+        {3.45, 2.5}, {3.8, 0.35}, {4.4, 1}, {4.7, 0.35}, {4.9, 2.5}, {5.1, 0.35}, {5.3, 1}};
+    ASSERT_EQ(speeds.size(), wantSpeeds.size()) << "letting FAST go at 4.1 changes nothing";
+    for (std::size_t i = 0; i < speeds.size(); ++i) {
+        EXPECT_TRUE(near(speeds[i].first, wantSpeeds[i].first)) << i << ": " << speeds[i].first;
+        EXPECT_FLOAT_EQ(speeds[i].second, wantSpeeds[i].second) << i;
+    }
+}

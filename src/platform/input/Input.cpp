@@ -12,23 +12,34 @@ struct State {
     std::array<bool, kKeys> held{};
     std::array<bool, kKeys> down{};
     std::array<bool, kKeys> up{};
-    bool pointerHeld = false;
-    bool pointerDown = false;
-    bool pointerUp = false;
-    Vec2 pointer;
+    std::vector<Pointer> pointers{Pointer{}};  // pointer 0 first, then by arrival
     std::function<bool(Vec2)> overUI;
 };
 State& S() { return RunContext::Get<State>(); }
 std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+const Pointer& Primary() { return S().pointers.front(); }
+
+Pointer* Find(int id) {
+    for (Pointer& p : S().pointers)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+Pointer& FindOrAdd(int id) {
+    if (Pointer* p = Find(id)) return *p;
+    return S().pointers.emplace_back(Pointer{id});
+}
 }  // namespace
 
 bool Input::GetKeyDown(Key key) { return S().down[Index(key)]; }
 bool Input::GetKey(Key key) { return S().held[Index(key)]; }
 bool Input::GetKeyUp(Key key) { return S().up[Index(key)]; }
-bool Input::PointerWentDown() { return S().pointerDown; }
-bool Input::PointerWentUp() { return S().pointerUp; }
-bool Input::PointerHeld() { return S().pointerHeld; }
-Vec2 Input::PointerPosition() { return S().pointer; }
+bool Input::PointerWentDown() { return Primary().wentDown; }
+bool Input::PointerWentUp() { return Primary().wentUp; }
+bool Input::PointerHeld() { return Primary().held; }
+Vec2 Input::PointerPosition() { return Primary().position; }
+const std::vector<Pointer>& Input::Pointers() { return S().pointers; }
+const Pointer* Input::FindPointer(int id) { return Find(id); }
 
 float Input::GetAxisRaw(std::string_view axis) {
     auto pair = [](Key negA, Key negB, Key posA, Key posB) {
@@ -42,31 +53,36 @@ float Input::GetAxisRaw(std::string_view axis) {
     return 0;
 }
 
-bool Input::IsPointerOverUI() { return S().overUI && S().overUI(S().pointer); }
+bool Input::IsPointerOverUI() { return IsOverUI(Primary().position); }
+bool Input::IsOverUI(Vec2 position) { return S().overUI && S().overUI(position); }
 
 void Input::BeginFrame() {
     State& s = S();
     s.down.fill(false);
     s.up.fill(false);
-    s.pointerDown = false;
-    s.pointerUp = false;
+    // Pointer 0 stays (a mouse hovers); other pointers leave once lifted.
+    std::erase_if(s.pointers, [](const Pointer& p) { return p.id != 0 && !p.held; });
+    for (Pointer& p : s.pointers) p.wentDown = p.wentUp = false;
 }
 
-void Input::PressPointer(Vec2 position) {
-    State& s = S();
-    s.pointer = position;
-    if (s.pointerHeld) return;
-    s.pointerHeld = true;
-    s.pointerDown = true;
+void Input::PressPointer(int id, Vec2 position) {
+    Pointer& p = FindOrAdd(id);
+    p.position = position;
+    if (p.held) return;
+    p.held = true;
+    p.wentDown = true;
 }
 
-void Input::MovePointer(Vec2 position) { S().pointer = position; }
+// Pointer 0 may move without being held (a mouse hovers); a lifted finger is gone.
+void Input::MovePointer(int id, Vec2 position) {
+    if (Pointer* p = Find(id)) p->position = position;
+}
 
-void Input::ReleasePointer() {
-    State& s = S();
-    if (!s.pointerHeld) return;
-    s.pointerHeld = false;
-    s.pointerUp = true;
+void Input::ReleasePointer(int id) {
+    Pointer* p = Find(id);
+    if (!p || !p->held) return;
+    p->held = false;
+    p->wentUp = true;
 }
 
 void Input::PressKey(Key key) {

@@ -10,6 +10,7 @@
 namespace platform {
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
+constexpr int kLastFinger = 9;
 
 double ParseNumber(const std::string& word, const std::string& source, int line, const char* what) {
     std::size_t used = 0;
@@ -47,7 +48,19 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
         c.time = ParseNumber(w[0], sourceName, line, "a time in seconds");
         if (c.time < 0) fail("the time must not be negative");
         const std::string& verb = w[1];
+        auto finger = [&](const std::string& word) {
+            double n = ParseNumber(word, sourceName, line, "a finger number");
+            if (n < 0 || n > kLastFinger || n != std::floor(n))
+                fail("a finger number is a whole number from 0 to " + std::to_string(kLastFinger));
+            c.finger = int(n);
+        };
+        // A finger number may come first: 'down 1 360 640', 'down 1 @Element', 'tap 1', 'up 1'.
         auto position = [&](std::size_t at) {
+            const std::size_t args = w.size() - at;
+            if (args == 1 ? w[at][0] != '@' : args == 3 || (args == 2 && w[at + 1][0] == '@')) {
+                finger(w[at]);
+                ++at;
+            }
             if (w.size() == at) return;
             if (w.size() == at + 1 && w[at].size() > 1 && w[at][0] == '@') {
                 c.element = w[at].substr(1);
@@ -76,7 +89,8 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
             if (!c.position && c.element.empty()) fail("move needs a position");
         } else if (verb == "up") {
             c.kind = Command::Kind::Up;
-            if (w.size() != 2) fail("up takes no arguments");
+            if (w.size() > 3) fail("expected 'up' or 'up FINGER'");
+            if (w.size() == 3) finger(w[2]);
         } else if (verb == "key") {
             c.kind = Command::Kind::Key;
             if (w.size() != 3) fail("expected 'key NAME'");
@@ -102,7 +116,8 @@ std::optional<Vec2> InputScript::Where(const Command& c, const ElementLocator& l
     if (c.element.empty()) {
         if (c.kind == Command::Kind::Tap)
             return Vec2{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
-        return Input::PointerPosition();
+        const Pointer* pointer = Input::FindPointer(c.finger);
+        return pointer ? pointer->position : Input::PointerPosition();
     }
     auto found = locate ? locate(c.element) : std::nullopt;
     if (!found)
@@ -123,7 +138,7 @@ void InputScript::Apply(double t, const ElementLocator& locate) {
         if (r.key)
             Input::ReleaseKey(*r.key);
         else
-            Input::ReleasePointer();
+            Input::ReleasePointer(r.finger);
     }
     releases_ = std::move(later);
     for (; next_ < commands_.size() && t + kTimeEpsilon >= commands_[next_].time; ++next_) {
@@ -131,18 +146,18 @@ void InputScript::Apply(double t, const ElementLocator& locate) {
         switch (c.kind) {
             case Command::Kind::Tap:
                 if (auto at = Where(c, locate)) {
-                    Input::PressPointer(*at);
-                    releases_.push_back({0, true, std::nullopt});
+                    Input::PressPointer(c.finger, *at);
+                    releases_.push_back({0, true, std::nullopt, c.finger});
                 }
                 break;
             case Command::Kind::Down:
-                if (auto at = Where(c, locate)) Input::PressPointer(*at);
+                if (auto at = Where(c, locate)) Input::PressPointer(c.finger, *at);
                 break;
             case Command::Kind::Move:
-                if (auto at = Where(c, locate)) Input::MovePointer(*at);
+                if (auto at = Where(c, locate)) Input::MovePointer(c.finger, *at);
                 break;
             case Command::Kind::Up:
-                Input::ReleasePointer();
+                Input::ReleasePointer(c.finger);
                 break;
             case Command::Kind::Key:
                 Input::PressKey(c.key);

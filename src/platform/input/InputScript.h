@@ -1,6 +1,7 @@
 // A scripted input source for runs without a window: one timed command a line, e.g.
 //   0.5 tap            3.0 down 360 640      3.5 up      4.0 down @SlowDownButton
 //   7.0 key R          7.5 hold Right 0.5    # comments and blank lines are skipped
+//   5.0 down 1 @SlowDownButton   5.5 up 1   # a finger number first: another finger (0 if none)
 // A command takes effect on the first frame whose time is at or after its own.
 #pragma once
 #include <functional>
@@ -41,11 +42,13 @@ private:
         std::string element;
         Key key = Key::R;
         double duration = 0;
+        int finger = 0;
     };
     struct Release {
         double time;             // release at the first frame at or after it...
         bool nextFrame;          // ...or simply on the next frame
-        std::optional<Key> key;  // none: the pointer
+        std::optional<Key> key;  // none: the pointer...
+        int finger = 0;          // ...of this finger
     };
 
     std::optional<Vec2> Where(const Command& c, const ElementLocator& locate) const;

@@ -33,6 +33,12 @@ std::optional<Key> SdlInputSource::KeyOf(SDL_Keycode code) {
     }
 }
 
+std::optional<int> SdlInputSource::PointerOf(SDL_FingerID finger) const {
+    for (const auto& [id, f] : fingers_)
+        if (f == finger) return id;
+    return std::nullopt;
+}
+
 bool SdlInputSource::Handle(const SDL_Event& e, int width, int height, float pixelsPerPoint) {
     auto fromMouse = [&](int x, int y) {
         return Vec2{x * pixelsPerPoint, float(height) - y * pixelsPerPoint};
@@ -61,24 +67,26 @@ bool SdlInputSource::Handle(const SDL_Event& e, int width, int height, float pix
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && !finger_)
+            if (e.motion.which != SDL_TOUCH_MOUSEID && !fingers_.contains(0))
                 Input::MovePointer(fromMouse(e.motion.x, e.motion.y));
             break;
-        case SDL_FINGERDOWN:
-            if (!finger_) {
-                finger_ = e.tfinger.fingerId;
-                Input::PressPointer(fromFinger(e.tfinger.x, e.tfinger.y));
-            }
+        case SDL_FINGERDOWN: {
+            if (PointerOf(e.tfinger.fingerId)) break;
+            int id = 0;  // the lowest number no finger holds
+            while (fingers_.contains(id)) ++id;
+            fingers_[id] = e.tfinger.fingerId;
+            Input::PressPointer(id, fromFinger(e.tfinger.x, e.tfinger.y));
             break;
+        }
         case SDL_FINGERMOTION:
-            if (finger_ == e.tfinger.fingerId)
-                Input::MovePointer(fromFinger(e.tfinger.x, e.tfinger.y));
+            if (auto id = PointerOf(e.tfinger.fingerId))
+                Input::MovePointer(*id, fromFinger(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            if (finger_ == e.tfinger.fingerId) {
-                Input::MovePointer(fromFinger(e.tfinger.x, e.tfinger.y));
-                Input::ReleasePointer();
-                finger_.reset();
+            if (auto id = PointerOf(e.tfinger.fingerId)) {
+                Input::MovePointer(*id, fromFinger(e.tfinger.x, e.tfinger.y));
+                Input::ReleasePointer(*id);
+                fingers_.erase(*id);
             }
             break;
         default:

@@ -1,10 +1,11 @@
-// Feeds Input from SDL events: the left mouse button and the first finger down drive the
-// primary pointer (that finger stays the pointer until it lifts; others are ignored), the keys
-// R, E, C, Escape, arrows and WASD go to their keys. Positions become pixels of the drawable,
-// origin bottom left, y up.
+// Feeds Input from SDL events: the left mouse button drives pointer 0; each finger down takes
+// the lowest pointer number no other finger holds (so the first finger is the primary pointer)
+// and keeps it until it lifts. The keys R, E, C, Escape, arrows and WASD go to their keys.
+// Positions become pixels of the drawable, origin bottom left, y up.
 #pragma once
 #include <SDL_events.h>
 
+#include <map>
 #include <optional>
 
 #include "platform/input/Input.h"
@@ -21,7 +22,9 @@ public:
     static std::optional<Key> KeyOf(SDL_Keycode code);
 
 private:
-    std::optional<SDL_FingerID> finger_;
+    std::optional<int> PointerOf(SDL_FingerID finger) const;
+
+    std::map<int, SDL_FingerID> fingers_;  // pointer number -> the finger holding it
 };
 
 }  // namespace platform

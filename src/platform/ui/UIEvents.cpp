@@ -57,28 +57,40 @@ std::optional<Vec2> UIEvents::ElementCentre(const std::string& name) const {
 }
 
 void UIEvents::Process() {
-    Vec2 pointer = Input::PointerPosition();
-    if (Input::PointerWentDown()) {
-        RectTransform* hit = HitTest(pointer);
-        pressed_ = hit;
-        held_ = nullptr;
-        if (hit && GroupsAllow(hit->Owner(), &CanvasGroup::interactable))
-            if (auto* events = hit->Owner().GetComponent<PointerEvents>()) {
-                held_ = events;
-                InvokeAll(events->onPointerDown);
-            }
+    // A copy, so that nothing an operation does can change the list under the loop.
+    const std::vector<Pointer> pointers = Input::Pointers();
+    for (const Pointer& p : pointers) {
+        if (p.wentDown) PressAt(p.id, p.position);
+        if (p.wentUp) ReleaseAt(p.id, p.position);
     }
-    if (!Input::PointerWentUp()) return;
-    Ref<RectTransform> released = std::exchange(pressed_, nullptr);
+}
+
+void UIEvents::PressAt(int pointer, Vec2 at) {
+    Press& press = presses_[pointer];
+    RectTransform* hit = HitTest(at);
+    press.pressed = hit;
+    press.held = nullptr;
+    if (hit && GroupsAllow(hit->Owner(), &CanvasGroup::interactable))
+        if (auto* events = hit->Owner().GetComponent<PointerEvents>()) {
+            press.held = events;
+            InvokeAll(events->onPointerDown);
+        }
+}
+
+void UIEvents::ReleaseAt(int pointer, Vec2 at) {
+    auto found = presses_.find(pointer);
+    if (found == presses_.end()) return;
+    const Press press = found->second;
+    presses_.erase(found);
     // An element that heard the press hears its end, even if it was hidden meanwhile: a held
     // speed button that misses its release would keep its agent's speed changed.
-    if (PointerEvents* events = std::exchange(held_, nullptr).Get()) InvokeAll(events->onPointerUp);
-    RectTransform* pressed = released.Get();  // the release may have destroyed it
+    if (PointerEvents* events = press.held.Get()) InvokeAll(events->onPointerUp);
+    RectTransform* pressed = press.pressed.Get();  // the release may have destroyed it
     if (!pressed || !pressed->Owner().ActiveInHierarchy() ||
         !GroupsAllow(pressed->Owner(), &CanvasGroup::interactable))
         return;
     if (auto* button = pressed->Owner().GetComponent<Button>();
-        button && button->interactable && HitTest(pointer) == pressed)
+        button && button->interactable && HitTest(at) == pressed)
         InvokeAll(button->onClick);
 }
 

@@ -1,7 +1,8 @@
-// Hands the primary pointer to the interface each frame, right after input is polled: presses
-// and clicks go to the topmost element under the pointer that catches it, and the end of a press
-// to the element that heard it.
+// Hands every pointer to the interface each frame, right after input is polled: each pointer's
+// presses and clicks go to the topmost element under it that catches the pointer, and the end of
+// its press to the element that heard that press, whatever the other pointers do.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 
@@ -27,9 +28,15 @@ public:
     std::optional<Vec2> ElementCentre(const std::string& name) const;
 
 private:
+    struct Press {
+        Ref<RectTransform> pressed;
+        Ref<PointerEvents> held;  // the element that heard the press, told of its end
+    };
+    void PressAt(int pointer, Vec2 at);
+    void ReleaseAt(int pointer, Vec2 at);
+
     World& world_;
-    Ref<RectTransform> pressed_;
-    Ref<PointerEvents> held_;  // the element that heard the press, told of its end
+    std::map<int, Press> presses_;  // by pointer number
 };
 
 }  // namespace platform

@@ -79,3 +79,36 @@ TEST(InputScript, CommentsBlankLinesAndOrderOfEqualTimes) {
     f.Next();
     EXPECT_FALSE(Input::GetKey(Key::E));
 }
+
+TEST(InputScript, AFingerNumberFirstDrivesThatFingerAndPlainLinesFingerZero) {
+    Frames f(
+        "0 down 360 640\n0 down 1 @Button\n0.1 move 1 50 60\n0.2 up 1\n0.3 tap 2\n"
+        "0.4 up\n");
+    auto locate = [](const std::string&) -> std::optional<Vec2> { return Vec2{300, 400}; };
+    f.Next(locate);
+    ASSERT_NE(Input::FindPointer(1), nullptr);
+    EXPECT_TRUE(Input::FindPointer(1)->wentDown);
+    EXPECT_EQ(Input::FindPointer(1)->position, (Vec2{300, 400}));
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{360, 640}));
+    for (int i = 0; i < 6; ++i) f.Next(locate);
+    EXPECT_EQ(Input::FindPointer(1)->position, (Vec2{50, 60}));
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{360, 640}));
+    for (int i = 0; i < 6; ++i) f.Next(locate);
+    EXPECT_TRUE(Input::FindPointer(1)->wentUp);
+    EXPECT_TRUE(Input::PointerHeld()) << "finger 1's release is its own";
+    for (int i = 0; i < 6; ++i) f.Next(locate);
+    ASSERT_NE(Input::FindPointer(2), nullptr);
+    EXPECT_EQ(Input::FindPointer(2)->position, (Vec2{360, 640})) << "a tap's default: the centre";
+    f.Next(locate);
+    EXPECT_TRUE(Input::FindPointer(2)->wentUp);
+    EXPECT_TRUE(Input::PointerHeld());
+    for (int i = 0; i < 6; ++i) f.Next(locate);
+    EXPECT_FALSE(Input::PointerHeld());
+}
+
+TEST(InputScript, AFingerNumberIsAWholeNumberFromZeroToNine) {
+    for (const char* line : {"1 down 10 20 30\n", "1 down 1.5 @B\n", "1 up -1\n", "1 up 1 2\n"}) {
+        std::istringstream in(line);
+        EXPECT_THROW(InputScript::Parse(in, "bad.script"), InputScriptError) << line;
+    }
+}

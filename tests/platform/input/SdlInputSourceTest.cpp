@@ -1,4 +1,4 @@
-// SDL events into the input state: mouse and the first finger as the primary pointer, y flipped
+// SDL events into the input state: mouse and fingers as numbered pointers, y flipped
 // to the bottom-left origin and scaled to drawable pixels, keys to their keys.
 #include <gtest/gtest.h>
 
@@ -47,20 +47,29 @@ TEST_F(SdlInputSourceTest, TheMouseButtonIsThePointerInDrawablePixelsFromTheBott
     EXPECT_FALSE(Input::PointerHeld());
 }
 
-TEST_F(SdlInputSourceTest, TheFirstFingerStaysThePointerUntilItLifts) {
+TEST_F(SdlInputSourceTest, EachFingerKeepsItsOwnPointerAndTheFirstIsThePrimary) {
+    auto at = [](float x, float y) { return Vec2{kWidth * x, kHeight * (1 - y)}; };
     Send(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
-    EXPECT_EQ(Input::PointerPosition(), (Vec2{kWidth * 0.25f, kHeight * 0.25f}));
-    Send(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger is ignored
-    Send(Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f));
-    Send(Finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
-    EXPECT_TRUE(Input::PointerHeld());
-    EXPECT_EQ(Input::PointerPosition(), (Vec2{kWidth * 0.25f, kHeight * 0.25f}));
-    Send(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
-    EXPECT_EQ(Input::PointerPosition(), (Vec2{kWidth * 0.5f, kHeight * 0.5f}));
-    Send(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
-    EXPECT_TRUE(Input::PointerWentUp());
-    Send(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));  // now another finger may take over
     EXPECT_TRUE(Input::PointerWentDown());
+    EXPECT_EQ(Input::PointerPosition(), at(0.25f, 0.75f));
+    Send(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger is pointer 1
+    ASSERT_NE(Input::FindPointer(1), nullptr);
+    EXPECT_TRUE(Input::FindPointer(1)->wentDown);
+    EXPECT_FALSE(Input::PointerWentDown());
+    Send(Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f));
+    EXPECT_EQ(Input::FindPointer(1)->position, at(0.8f, 0.8f));
+    EXPECT_EQ(Input::PointerPosition(), at(0.25f, 0.75f)) << "the primary stays where it is";
+    Send(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));  // the first lifts: only pointer 0 ends
+    EXPECT_TRUE(Input::PointerWentUp());
+    EXPECT_TRUE(Input::FindPointer(1)->held);
+    Send(Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f));  // a new finger takes the free number 0
+    EXPECT_TRUE(Input::PointerWentDown());
+    EXPECT_EQ(Input::PointerPosition(), at(0.1f, 0.1f));
+    Send(Finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
+    EXPECT_TRUE(Input::FindPointer(1)->wentUp);
+    EXPECT_TRUE(Input::PointerHeld());
+    Send(Finger(SDL_FINGERMOTION, 8, 0.3f, 0.3f));  // a lifted finger moves nothing
+    EXPECT_EQ(Input::FindPointer(1), nullptr);
 }
 
 TEST_F(SdlInputSourceTest, MouseEventsThatSdlMakesFromTouchesAreNotCountedTwice) {
