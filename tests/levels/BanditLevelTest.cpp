@@ -2,20 +2,15 @@
 // the chasers' shared count of hits and arrivals, and the content values refused at load.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/Game.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "levels/bandit/LevelSetupBandit.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ContentError.h"
-#include "platform/input/Input.h"
-#include "platform/io/Trace.h"
 #include "support/CaseName.h"
 #include "support/ContentFixture.h"
-#include "support/TempDir.h"
-#include "support/Trace.h"
+#include "support/LevelFixture.h"
+#include "support/LevelList.h"
 
 using namespace platform;
 using LevelSetupBandit::SpeedAgentBanditChaser;
@@ -24,61 +19,14 @@ using LevelSetupBandit::SpeedAgentGirl;
 using LevelSetupBandit::SpeedAgentVehicle;
 
 namespace {
-constexpr float kFrame = 1.0f / 60;
-
-class BanditLevel : public ::testing::Test {
+class BanditLevel : public LevelFixture {
 protected:
-    TempDir dir;
-    // Level 2: the bandit level.
-    Game game{{SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, 2, 5}};
-    std::ostringstream trace;
-    std::int64_t frames = 0;
+    BanditLevel() : LevelFixture(LevelNumberOf("bandit")) {}
 
-    BanditLevel() { Trace::Attach(&trace); }
-    ~BanditLevel() override { Trace::Attach(nullptr); }
-
-    void Frame() {
-        Trace::SetClock(frames * double(kFrame), frames);
-        game.RunFrame(kFrame);
-        ++frames;
-    }
-    void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Frame();
-    }
-    TraceLines Traced() const {
-        TraceLines lines;
-        std::istringstream in(trace.str());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-    int Count(const std::string& ev, const nlohmann::json& fields) const {
-        int n = 0;
-        for (const auto& e : Events(Traced(), ev)) {
-            bool all = true;
-            for (const auto& [k, v] : fields.items()) all = all && e.contains(k) && e[k] == v;
-            n += all;
-        }
-        return n;
-    }
-    GamePhase Phase() { return GameManager::Instance()->GetGamePhase(); }
-    SceneObject& Level() { return LevelManager::Instance()->GetLevelSetup()->Owner(); }
-    SceneObject& Obj(const std::string& path) { return Level().GetTransform().Find(path)->Owner(); }
     SpeedAgentGirl& Girl() { return *Obj("GirlSpot/Girl").GetComponent<SpeedAgentGirl>(); }
     SpeedAgentVehicle& Car() { return *Obj("Vehicle").GetComponent<SpeedAgentVehicle>(); }
     SpeedAgentBanditChaser& Chaser(int i) {
         return *Obj("Chaser" + std::to_string(i)).GetComponent<SpeedAgentBanditChaser>();
-    }
-    void Tap() {
-        game.SetInputFeed([] { Input::PressPointer({360, 640}); });
-        Frame();
-        game.SetInputFeed([] { Input::ReleasePointer(); });
-        Frame();
-        game.SetInputFeed(nullptr);
-    }
-    void Until(GamePhase phase, int limit = 1200) {
-        for (int i = 0; i < limit && Phase() != phase; ++i) Frame();
-        ASSERT_EQ(Phase(), phase);
     }
     // Runs until the gunman has fired and the player may aim.
     void ToShot() {
@@ -138,12 +86,7 @@ TEST_F(BanditLevel, TheBulletsFlightDependsOnlyOnItsOwnSpeed) {
 }
 
 TEST_F(BanditLevel, OnlyTheFirstSpeedUpOfTheCarIsHeard) {
-    auto carSounds = [&] {
-        int n = 0;
-        for (const auto& e : Events(Traced(), "sound"))
-            if (e["op"] == "play" && e["name"].get<std::string>().rfind("Car", 0) == 0) ++n;
-        return n;
-    };
+    auto carSounds = [&] { return int(SoundsPlayed(Traced(), "Car").size()); };
     ToShot();
     const int before = carSounds();
     Car().SetSpeed(0.3f);
@@ -178,7 +121,7 @@ TEST_P(BanditHits, VictoryNeedsThreeHitsWhateverTheNumberOfChasers) {
     EXPECT_EQ(SpeedAgentBanditChaser::Class().chasersHit, 3 - GetParam().removed);
     EXPECT_EQ(LevelManager::Instance()->GetLevelSetup()->LevelEnded(), GetParam().won);
     Seconds(3);  // the victory turn comes before the end
-    EXPECT_EQ(Count("endgame", {{"victory", true}}), GetParam().won ? 1 : 0);
+    EXPECT_EQ(Count(Traced(), "endgame", {{"victory", true}}), GetParam().won ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chasers, BanditHits,
@@ -210,8 +153,8 @@ TEST_F(BanditLevel, TwoChasersArrivingInOneFrameEndTheLevelOnce) {
     }
     Frame();
     Frame();
-    EXPECT_EQ(Count("act", {{"what", "arrived"}}), 2);
-    EXPECT_EQ(Count("endgame", {{"victory", false}}), 1);
+    EXPECT_EQ(Count(Traced(), "act", {{"what", "arrived"}}), 2);
+    EXPECT_EQ(Count(Traced(), "endgame", {{"victory", false}}), 1);
     EXPECT_TRUE(SpeedAgentBanditChaser::Class().missionSuccess);
 }
 
@@ -224,17 +167,12 @@ TEST_F(BanditLevel, ARetryCountsItsHitsFromZero) {
     Frame();
     Until(GamePhase::EndGame, 300);
     EXPECT_EQ(SpeedAgentBanditChaser::Class().chasersHit, 2);
-    const Vec2 retry = game.Interface().ElementCentre("RetryButton").value();
-    game.SetInputFeed([retry] { Input::PressPointer(retry); });
-    Frame();
-    game.SetInputFeed([] { Input::ReleasePointer(); });
-    Frame();
-    game.SetInputFeed(nullptr);
+    Tap(game.Interface().ElementCentre("RetryButton").value());
     ToChase();
     EXPECT_EQ(SpeedAgentBanditChaser::Class().chasersHit, 0);
     EXPECT_FALSE(SpeedAgentBanditChaser::Class().missionSuccess);
     DriveInto(Chaser(1));
-    EXPECT_EQ(Count("endgame", {{"victory", true}}), 0) << "one hit is not three";
+    EXPECT_EQ(Count(Traced(), "endgame", {{"victory", true}}), 0) << "one hit is not three";
 }
 
 TEST_F(BanditLevel, AHitAfterAnArrivalDoesNotTurnTheLossIntoAVictory) {
@@ -244,12 +182,12 @@ TEST_F(BanditLevel, AHitAfterAnArrivalDoesNotTurnTheLossIntoAVictory) {
     SceneObject& last = Obj("Chaser3");
     last.GetTransform().SetPosition(Obj("Chaser3Target").GetTransform().Position());
     Frame();
-    ASSERT_EQ(Count("endgame", {{"victory", false}}), 1);
+    ASSERT_EQ(Count(Traced(), "endgame", {{"victory", false}}), 1);
     DriveInto(Chaser(3));  // the car still drives for a second
     EXPECT_EQ(SpeedAgentBanditChaser::Class().chasersHit, 3) << "the hit still counts";
     Seconds(3);
-    EXPECT_EQ(Count("endgame", {}), 1);
-    EXPECT_EQ(Count("popup", {{"name", "PopupVictory"}, {"op", "open"}}), 0);
+    EXPECT_EQ(Count(Traced(), "endgame", {}), 1);
+    EXPECT_EQ(Count(Traced(), "popup", {{"name", "PopupVictory"}, {"op", "open"}}), 0);
 }
 
 TEST_F(BanditLevel, TheCarStopsOneSecondAfterTheEnd) {

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 #include "aiming/Player.h"
-#include "app/Game.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "levels/fire/FireFighter.h"
@@ -15,15 +13,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/ArmRig.h"
 #include "platform/content/ContentError.h"
-#include "platform/input/Input.h"
-#include "platform/io/Trace.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/CaseName.h"
 #include "support/ContentFixture.h"
+#include "support/LevelFixture.h"
 #include "support/LevelList.h"
-#include "support/TempDir.h"
-#include "support/Trace.h"
 
 using namespace platform;
 using LevelSetupFire::FireFighter;
@@ -31,43 +26,15 @@ using LevelSetupFire::FireFighterTeam;
 using LevelSetupFire::Girl;
 
 namespace {
-constexpr float kFrame = 1.0f / 60;
 constexpr float kPi = 3.14159265f;
 // The level content's run, fall and end view.
 constexpr float kRadius = 3.2f, kPeriod = 5, kFallSpeed = 1.8f, kRotX = -10;
 const char* const kHead = "/Character/Figure/Hips/Spine/Chest/Neck/Head/";
 
-float AngleDiff(float a, float b) { return std::remainder(a - b, 360.0f); }
-
-class FireLevel : public ::testing::Test {
+class FireLevel : public LevelFixture {
 protected:
-    TempDir dir;
-    Game game{
-        {SPEEDGAME_CONTENT_DIR, dir.Path().string(), 720, 1280, false, LevelNumberOf("fire"), 5}};
-    std::ostringstream trace;
-    std::int64_t frames = 0;
+    FireLevel() : LevelFixture(LevelNumberOf("fire")) {}
 
-    FireLevel() { Trace::Attach(&trace); }
-    ~FireLevel() override { Trace::Attach(nullptr); }
-
-    void Frame() {
-        Trace::SetClock(frames * double(kFrame), frames);
-        game.RunFrame(kFrame);
-        ++frames;
-    }
-    void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Frame();
-    }
-    TraceLines Traced() const {
-        TraceLines lines;
-        std::istringstream in(trace.str());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-    GamePhase Phase() { return GameManager::Instance()->GetGamePhase(); }
-    SceneObject& Level() { return LevelManager::Instance()->GetLevelSetup()->Owner(); }
-    SceneObject& Obj(const std::string& path) { return Level().GetTransform().Find(path)->Owner(); }
     Girl& TheGirl() { return *Obj("Girl").GetComponent<Girl>(); }
     FireFighterTeam& Team() { return *Obj("FireFighterTeam").GetComponent<FireFighterTeam>(); }
     FireFighter& Unit(int i) {
@@ -79,13 +46,6 @@ protected:
     std::string UnitPath(int i) { return "FireFighterTeam/FireFighter" + std::to_string(i); }
     Vec3 TeamPos() { return Obj("FireFighterTeam").GetTransform().Position(); }
     Vec3 GirlPos() { return Obj("Girl").GetTransform().Position(); }
-    void Tap() {
-        game.SetInputFeed([] { Input::PressPointer({360, 640}); });
-        Frame();
-        game.SetInputFeed([] { Input::ReleasePointer(); });
-        Frame();
-        game.SetInputFeed(nullptr);
-    }
     // Stops the run with the team's centre at x, and puts the girl just above the mattress's
     // height over the centre of the run, falling.
     void DropOver(float teamX, float height = 2.2f) {
@@ -96,15 +56,8 @@ protected:
         Vec3 g = GirlPos();
         Obj("Girl").GetTransform().SetPosition({Team().CenterX(), height, g.z});
     }
-    void UntilDecided() {
-        for (int i = 0; i < 600 && Phase() == GamePhase::SpeedManipulation; ++i) Frame();
-        ASSERT_EQ(Phase(), GamePhase::Simulation);
-    }
     int Plays(const std::string& sourcePrefix) {
-        int n = 0;
-        for (const auto& e : Events(Traced(), "sound"))
-            if (e["op"] == "play" && e["name"].get<std::string>().rfind(sourcePrefix, 0) == 0) ++n;
-        return n;
+        return int(SoundsPlayed(Traced(), sourcePrefix).size());
     }
     bool Active(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
 };

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <set>
-#include <sstream>
 
 #include "aiming/Player.h"
 #include "app/Game.h"
@@ -14,54 +13,26 @@
 #include "levels/oldman/LevelSetupOldMan.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ContentError.h"
-#include "platform/input/Input.h"
-#include "platform/io/Trace.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "support/CaseName.h"
 #include "support/ContentFixture.h"
+#include "support/LevelFixture.h"
+#include "support/LevelList.h"
 #include "support/TempDir.h"
-#include "support/Trace.h"
 
 using namespace platform;
 using LevelSetupOldMan::PassingVehicle;
 using LevelSetupOldMan::SpeedAgentOldMan;
 
 namespace {
-constexpr float kFrame = 1.0f / 60;
 // The level content's view angles: rotX and rotY1.
 constexpr float kRotX = 3, kRotY1 = 40;
 
-// a - b as the smallest signed difference of two angles in degrees.
-float AngleDiff(float a, float b) { return std::remainder(a - b, 360.0f); }
-
-class OldManLevel : public ::testing::Test {
+class OldManLevel : public LevelFixture {
 protected:
-    TempDir dir;
-    Game game{{.contentDir = SPEEDGAME_CONTENT_DIR,
-               .dataDir = dir.Path().string(),
-               .level = 1,
-               .seed = 5}};
-    std::ostringstream trace;
-    std::int64_t frames = 0;
+    OldManLevel() : LevelFixture(LevelNumberOf("oldman")) {}
 
-    OldManLevel() { Trace::Attach(&trace); }
-    ~OldManLevel() override { Trace::Attach(nullptr); }
-
-    // One frame, with the trace's clock on it.
-    void Frame() {
-        Trace::SetClock(frames * double(kFrame), frames);
-        game.RunFrame(kFrame);
-        ++frames;
-    }
-    TraceLines Traced() const {
-        TraceLines lines;
-        std::istringstream in(trace.str());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-    GamePhase Phase() { return GameManager::Instance()->GetGamePhase(); }
     ::LevelSetupOldMan::LevelSetupOldMan& OldManSetup() {
         return static_cast<::LevelSetupOldMan::LevelSetupOldMan&>(
             *LevelManager::Instance()->GetLevelSetup());
@@ -71,36 +42,19 @@ protected:
     void Win() {
         for (auto& car : OldManSetup().PassingVehicles()) car->StopRunning();
         Man().SetSpeed(2.5f);  // the level's speed-up factor, to be quick
-        for (int i = 0; i < 600 && Phase() == GamePhase::SpeedManipulation; ++i) Frame();
-        ASSERT_EQ(Phase(), GamePhase::Simulation);
+        UntilDecided();
     }
     // Frames until the red car has hit him.
-    void Lose() {
-        for (int i = 0; i < 600 && Phase() == GamePhase::SpeedManipulation; ++i) Frame();
-        ASSERT_EQ(Phase(), GamePhase::Simulation);
-    }
+    void Lose() { UntilDecided(); }
 
-    SceneObject& Level() { return LevelManager::Instance()->GetLevelSetup()->Owner(); }
-    SceneObject& Obj(const std::string& path) { return Level().GetTransform().Find(path)->Owner(); }
     PassingVehicle& Car(const std::string& name) {
         return *Obj("Traffic/" + name).GetComponent<PassingVehicle>();
     }
     float Z(const std::string& car) { return Obj("Traffic/" + car).GetTransform().Position().z; }
-    void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Frame();
-    }
-    void Tap() {
-        game.SetInputFeed([] { Input::PressPointer({360, 640}); });
-        Frame();
-        game.SetInputFeed([] { Input::ReleasePointer(); });
-        Frame();
-        game.SetInputFeed(nullptr);
-    }
     // Runs until the crossing starts.
     void ToCrossing() {
         Tap();
-        for (int i = 0; i < 600 && Phase() != GamePhase::SpeedManipulation; ++i) Frame();
-        ASSERT_EQ(Phase(), GamePhase::SpeedManipulation);
+        Until(GamePhase::SpeedManipulation, 600);
     }
 };
 }  // namespace
@@ -130,7 +84,7 @@ TEST_F(OldManLevel, ACarTouchingTheOldManEarlyDoesNothing) {
     ToCrossing();
     // The old man stands in the red car's way right away.
     SceneObject& man = Obj("OldMan");
-    man.GetComponent<LevelSetupOldMan::SpeedAgentOldMan>()->StopAllRoutines();
+    Man().StopAllRoutines();
     Vec3 car = Obj("Traffic/CarA1").GetTransform().Position();
     man.GetTransform().SetPosition({car.x, 0, car.z - 3.5f});
     Seconds(0.2);
@@ -153,12 +107,9 @@ TEST_F(OldManLevel, AfterTheHitTheCarStopsAndTheOneBehindStopsOnTouchingIt) {
 
 TEST_F(OldManLevel, SlowedForTheWholeCrossingHeNeedsTheTimeOverTheLowFactor) {
     ToCrossing();
-    auto& man = *Obj("OldMan").GetComponent<LevelSetupOldMan::SpeedAgentOldMan>();
+    SpeedAgentOldMan& man = Man();
     // Keep him out of the traffic: only the timing is looked at here.
-    for (auto& car : static_cast<LevelSetupOldMan::LevelSetupOldMan&>(
-                         *LevelManager::Instance()->GetLevelSetup())
-                         .PassingVehicles())
-        car->StopRunning();
+    for (auto& car : OldManSetup().PassingVehicles()) car->StopRunning();
     man.SetSpeed(0.5f);
     Vec3 start = man.GetTransform().Position();
     Seconds(2);
@@ -185,13 +136,13 @@ TEST_P(OldManEnding, CarSoundsStopHalfASecondBeforeThePanelAndStayOff) {
     TraceLines lines = Traced();
     auto open = Find(lines, "popup", {{"name", GetParam().popup}, {"op", "open"}});
     ASSERT_FALSE(open.is_null());
-    const double opened = open["t"].get<double>();
+    const double opened = TimeOf(open);
     bool stopped = false;
     for (const auto& e : Events(lines, "sound")) {
         if (e["name"].get<std::string>().rfind("Car", 0) != 0) continue;
         if (e["op"] == "stop") {
             stopped = true;
-            EXPECT_NEAR(e["t"].get<double>(), opened - 0.5, kFrame + 1e-6) << e.dump();
+            EXPECT_NEAR(TimeOf(e), opened - 0.5, kFrame + 1e-6) << e.dump();
         } else {
             EXPECT_FALSE(stopped) << "a car sound after they were switched off: " << e.dump();
         }
@@ -225,8 +176,7 @@ TEST_F(OldManLevel, OnVictoryEveryoneCelebratesFacingThePlayerAndTheViewTurnsBac
     EXPECT_FALSE(Obj("OldMan/Character/Figure/WalkingFrame").ActiveSelf());
     EXPECT_EQ(Obj("OldMan").GetTransform().Position().y, 0);
 
-    for (int i = 0; i < 300 && trace.str().find("\"endgame\"") == std::string::npos; ++i) Frame();
-    auto end = Find(Traced(), "endgame");
+    auto end = UntilEvent("endgame", 300);
     ASSERT_FALSE(end.is_null());
     EXPECT_EQ(end["victory"], true);
     // The turn writes its last step one frame short of the end.

@@ -2,58 +2,29 @@
 // the guns, the bullets and how the level ends.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/Game.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "levels/redlight/LevelSetupSquidGame.h"
-#include "platform/input/Input.h"
-#include "platform/io/Trace.h"
 #include "platform/render/MeshRenderer.h"
-#include "support/TempDir.h"
+#include "support/LevelFixture.h"
 #include "support/TestWorld.h"
-#include "support/Trace.h"
 
 using namespace platform;
 using namespace LevelSetupSquidGame;
 
 namespace {
-constexpr float kFrame = 1.0f / 60;
-
-class RedLightLevel : public ::testing::Test {
+// The shipped template as the first level of a main scene of the tests' own.
+class RedLightLevel : public LevelFixture {
 protected:
-    TempDir dir;
-    Game game{{std::string(SPEEDGAME_TEST_DIR) + "/fixtures/redlight:" + SPEEDGAME_CONTENT_DIR,
-               dir.Path().string(), 720, 1280, false, 1, 5}};
-    std::ostringstream trace;
-    std::int64_t frames = 0;
+    RedLightLevel()
+        : LevelFixture(
+              1, std::string(SPEEDGAME_TEST_DIR) + "/fixtures/redlight:" + SPEEDGAME_CONTENT_DIR) {}
 
-    RedLightLevel() { Trace::Attach(&trace); }
-    ~RedLightLevel() override { Trace::Attach(nullptr); }
-
-    void Frame() {
-        Trace::SetClock(frames * double(kFrame), frames);
-        game.RunFrame(kFrame);
-        ++frames;
-    }
-    void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Frame();
-    }
-    TraceLines Traced() const {
-        TraceLines lines;
-        std::istringstream in(trace.str());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-    GamePhase Phase() { return GameManager::Instance()->GetGamePhase(); }
-    ::LevelSetupSquidGame::LevelSetupSquidGame& Level() {
+    ::LevelSetupSquidGame::LevelSetupSquidGame& RedLight() {
         return *LevelSetupSquidGame::LevelSetupSquidGame::Current();
     }
-    MainCharacter& MC() { return *Level().MC(); }
-    SquidGameExtra& Extra(int i) { return *Level().Extras().at(static_cast<std::size_t>(i)); }
-    SceneObject& Obj(const std::string& path) { return Level().GetTransform().Find(path)->Owner(); }
+    MainCharacter& MC() { return *RedLight().MC(); }
+    SquidGameExtra& Extra(int i) { return *RedLight().Extras().at(static_cast<std::size_t>(i)); }
     float HeadYaw() { return Obj("Robot/Head").GetTransform().LocalEulerAngles().y; }
     // The vision arc in place of the field of view; before the tap.
     void UseArc() {
@@ -72,15 +43,7 @@ protected:
     void Start() {
         Frame();
         Tap();
-        for (int i = 0; i < 10 && Phase() != GamePhase::SpeedManipulation; ++i) Frame();
-        ASSERT_EQ(Phase(), GamePhase::SpeedManipulation);
-    }
-    void Tap() {
-        game.SetInputFeed([] { Input::PressPointer({360, 640}); });
-        Frame();
-        game.SetInputFeed([] { Input::ReleasePointer(); });
-        Frame();
-        game.SetInputFeed(nullptr);
+        Until(GamePhase::SpeedManipulation, 10);
     }
 };
 }  // namespace
@@ -100,12 +63,12 @@ TEST_F(RedLightLevel, HoldingHimStillWhileTheHeadFacesTheFieldWins) {
     Start();
     for (int i = 0; i < 60 * 40 && Phase() == GamePhase::SpeedManipulation; ++i) {
         float away = std::fabs(std::remainder(HeadYaw() - 180, 360.0f));
-        MC().SetSpeed(away < 70 ? Level().SpeedLow() : 1);
+        MC().SetSpeed(away < 70 ? RedLight().SpeedLow() : 1);
         Frame();
     }
-    EXPECT_TRUE(Level().MCWon());
+    EXPECT_TRUE(RedLight().MCWon());
     EXPECT_FALSE(MC().Marked());
-    EXPECT_GE(MC().GetTransform().LocalPosition().z, Level().FinishZ());
+    EXPECT_GE(MC().GetTransform().LocalPosition().z, RedLight().FinishZ());
     auto end = Find(Traced(), "endgame");
     ASSERT_FALSE(end.is_null());
     EXPECT_EQ(end["victory"], true);
@@ -113,10 +76,10 @@ TEST_F(RedLightLevel, HoldingHimStillWhileTheHeadFacesTheFieldWins) {
     EXPECT_EQ(Phase(), GamePhase::Simulation);
     EXPECT_NEAR(MC().GetTransform().EulerAngles().y, 180, 1e-3f) << "he turns round to dance";
     // The level is decided: a later mark neither shows nor queues a bullet for him.
-    Level().MarkMC();
+    RedLight().MarkMC();
     EXPECT_FALSE(MC().Marked());
-    EXPECT_TRUE(Level().TargetIndices().empty() ||
-                Level().TargetIndices().back() != MainCharacter::PlayerIndex);
+    EXPECT_TRUE(RedLight().TargetIndices().empty() ||
+                RedLight().TargetIndices().back() != MainCharacter::PlayerIndex);
 }
 
 TEST_F(RedLightLevel, TheHeadHoldsThenTurnsHalfCirclesWithARestAfterEach) {
@@ -165,52 +128,52 @@ TEST_F(RedLightLevel, BeforeTheTapNothingIsMarkedAndTheWedgeStaysGreen) {
     Frame();
     Obj("Robot/Head").GetTransform().SetLocalEulerAngles({0, 180, 0});
     Seconds(2);
-    for (const auto& e : Level().Extras()) ASSERT_FALSE(e->Marked());
+    for (const auto& e : RedLight().Extras()) ASSERT_FALSE(e->Marked());
     EXPECT_FALSE(MC().Marked());
-    EXPECT_EQ(WedgeMaterial(), Level().FOVGreen().Get());
+    EXPECT_EQ(WedgeMaterial(), RedLight().FOVGreen().Get());
 }
 
 TEST_F(RedLightLevel, TheWedgeTurnsRedWhileACaughtRunnerLivesAndGreenAfterTheEnd) {
     Start();
-    EXPECT_EQ(WedgeMaterial(), Level().FOVGreen().Get());
+    EXPECT_EQ(WedgeMaterial(), RedLight().FOVGreen().Get());
     for (int i = 0; i < 60 * 15 && !MC().Marked(); ++i) Frame();
     ASSERT_TRUE(MC().Marked());
     Seconds(0.25);  // the scan after the one that caught him
     ASSERT_FALSE(MC().Dead());
-    EXPECT_EQ(WedgeMaterial(), Level().FOVRed().Get());
+    EXPECT_EQ(WedgeMaterial(), RedLight().FOVRed().Get());
     for (int i = 0; i < 60 * 10 && Phase() == GamePhase::SpeedManipulation; ++i) Frame();
     ASSERT_TRUE(MC().Dead());
     std::vector<bool> marks;
-    for (const auto& e : Level().Extras()) marks.push_back(e->Marked());
+    for (const auto& e : RedLight().Extras()) marks.push_back(e->Marked());
     Seconds(8);  // two more red lights
     for (std::size_t i = 0; i < marks.size(); ++i)
-        ASSERT_EQ(Level().Extras()[i]->Marked(), marks[i]) << "no marks once the level ended";
-    EXPECT_EQ(WedgeMaterial(), Level().FOVGreen().Get());
+        ASSERT_EQ(RedLight().Extras()[i]->Marked(), marks[i]) << "no marks once the level ended";
+    EXPECT_EQ(WedgeMaterial(), RedLight().FOVGreen().Get());
 }
 
 TEST_F(RedLightLevel, AMarkedMainCharacterRunsPastTheFinishWithoutWinning) {
     Frame();
-    PlaceMC(Level().FinishZ() - 1);
+    PlaceMC(RedLight().FinishZ() - 1);
     Start();
-    for (auto& gun : Level().Guns()) gun->EndLevel();  // no bullet comes
-    Level().MarkMC();
+    for (auto& gun : RedLight().Guns()) gun->EndLevel();  // no bullet comes
+    RedLight().MarkMC();
     Seconds(2);
-    EXPECT_GT(MC().GetTransform().LocalPosition().z, Level().FinishZ() + 4);
-    EXPECT_FALSE(Level().MCWon());
+    EXPECT_GT(MC().GetTransform().LocalPosition().z, RedLight().FinishZ() + 4);
+    EXPECT_FALSE(RedLight().MCWon());
     EXPECT_TRUE(Find(Traced(), "endgame").is_null());
     EXPECT_EQ(Phase(), GamePhase::SpeedManipulation);
 }
 
 TEST_F(RedLightLevel, MarksFasterThanTheHandOutWaitAndGoToTheGunsInTurn) {
     Start();
-    auto& guns = Level().Guns();
+    auto& guns = RedLight().Guns();
     ASSERT_GE(guns.size(), 3u);
     for (auto& gun : guns) gun->EndLevel();  // their queues keep what they get
-    Level().Mark(Extra(5));
-    Level().Mark(Extra(2));
-    Level().Mark(Extra(9));
-    Level().Mark(Extra(5));  // once only
-    EXPECT_EQ(Level().TargetIndices(), (std::deque<int>{5, 2, 9}));
+    RedLight().Mark(Extra(5));
+    RedLight().Mark(Extra(2));
+    RedLight().Mark(Extra(9));
+    RedLight().Mark(Extra(5));  // once only
+    EXPECT_EQ(RedLight().TargetIndices(), (std::deque<int>{5, 2, 9}));
     std::vector<double> handOuts;
     std::size_t given = 0;
     for (int i = 0; i < 60 * 3; ++i) {
@@ -232,8 +195,8 @@ TEST_F(RedLightLevel, MarksFasterThanTheHandOutWaitAndGoToTheGunsInTurn) {
 
 TEST_F(RedLightLevel, AGunShootsTwoTargetsOfOneFrameTwoFramesApart) {
     Start();
-    Level().Guns()[0]->AddTarget(3);
-    Level().Guns()[0]->AddTarget(4);
+    RedLight().Guns()[0]->AddTarget(3);
+    RedLight().Guns()[0]->AddTarget(4);
     const std::int64_t given = frames;
     Seconds(0.2);
     std::vector<std::int64_t> shots;
@@ -247,9 +210,9 @@ TEST_F(RedLightLevel, AGunShootsTwoTargetsOfOneFrameTwoFramesApart) {
 
 TEST_F(RedLightLevel, ABulletMeantForAnotherRunnerPassesThrough) {
     Start();
-    for (auto& gun : Level().Guns()) gun->EndLevel();
+    for (auto& gun : RedLight().Guns()) gun->EndLevel();
     // Marked, so that their triggers are on; the guns hold their fire.
-    for (int i : {0, 1, 2}) Level().Mark(Extra(i));
+    for (int i : {0, 1, 2}) RedLight().Mark(Extra(i));
     LogCapture log;
     Extra(1).Owner().SetName("Extra");  // the watched extra writes its contacts to the log
     // Bullets for extras 0 and 2 held inside the main character and inside extra 1 for a few
@@ -258,14 +221,14 @@ TEST_F(RedLightLevel, ABulletMeantForAnotherRunnerPassesThrough) {
     std::vector<std::pair<SceneObject*, int>> shots{{MC().GunAimTransf(), 0},
                                                     {Extra(1).GunAimTransf(), 2}};
     for (auto [inside, target] : shots) {
-        Bullet* bullet = Level().GetBullet();
+        Bullet* bullet = RedLight().GetBullet();
         ASSERT_NE(bullet, nullptr);
         bullet->Fire(target);
         bullet->StopAllRoutines();
         bullet->GetTransform().SetPosition(inside->GetTransform().Position());
         bullets.push_back(bullet);
     }
-    for (auto& runner : Level().Extras()) runner->StopAllRoutines();
+    for (auto& runner : RedLight().Extras()) runner->StopAllRoutines();
     MC().StopAllRoutines();
     Seconds(0.1);
     EXPECT_TRUE(log.Contains("False, Bullet"));
@@ -280,7 +243,7 @@ TEST_F(RedLightLevel, ABulletMeantForAnotherRunnerPassesThrough) {
     EXPECT_TRUE(Extra(0).Dead() && Extra(2).Dead()) << "the bullets flew on to their runners";
     for (Bullet* bullet : bullets) EXPECT_EQ(bullet->Status(), PoolObjectStatus::Inactive);
     int splashes = 0;
-    for (auto* s : Level().Owner().GetComponentsInChildren<PoolParticle>()) {
+    for (auto* s : Level().GetComponentsInChildren<PoolParticle>()) {
         EXPECT_NEAR(s->GetTransform().Position().y, 0.02f, 1e-4f);
         ++splashes;
     }

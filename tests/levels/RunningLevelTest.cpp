@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <set>
-#include <sstream>
 
 #include "aiming/Player.h"
 #include "app/Game.h"
@@ -14,58 +13,25 @@
 #include "levels/running/Spectator.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/ContentError.h"
-#include "platform/input/Input.h"
-#include "platform/io/Trace.h"
 #include "support/CaseName.h"
 #include "support/ContentFixture.h"
+#include "support/LevelFixture.h"
 #include "support/LevelList.h"
 #include "support/TempDir.h"
-#include "support/Trace.h"
 
 using namespace platform;
 using LevelSetupRunning::Result;
 using LevelSetupRunning::SpeedAgentRunner;
 
 namespace {
-constexpr float kFrame = 1.0f / 60;
-
-// a - b as the smallest signed difference of two angles in degrees.
-float AngleDiff(float a, float b) { return std::remainder(a - b, 360.0f); }
-
-class RunningLevel : public ::testing::Test {
+class RunningLevel : public LevelFixture {
 protected:
-    TempDir dir;
-    Game game{{.contentDir = SPEEDGAME_CONTENT_DIR,
-               .dataDir = dir.Path().string(),
-               .level = LevelNumberOf("running"),
-               .seed = 5}};
-    std::ostringstream trace;
-    std::int64_t frames = 0;
+    RunningLevel() : LevelFixture(LevelNumberOf("running")) {}
 
-    RunningLevel() { Trace::Attach(&trace); }
-    ~RunningLevel() override { Trace::Attach(nullptr); }
-
-    void Frame() {
-        Trace::SetClock(frames * double(kFrame), frames);
-        game.RunFrame(kFrame);
-        ++frames;
-    }
-    void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Frame();
-    }
-    TraceLines Traced() const {
-        TraceLines lines;
-        std::istringstream in(trace.str());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-    GamePhase Phase() { return GameManager::Instance()->GetGamePhase(); }
     ::LevelSetupRunning::LevelSetupRunning& Race() {
         return static_cast<::LevelSetupRunning::LevelSetupRunning&>(
             *LevelManager::Instance()->GetLevelSetup());
     }
-    SceneObject& Obj(const std::string& path) { return Race().GetTransform().Find(path)->Owner(); }
     SpeedAgentRunner& Runner(const std::string& name) {
         return *Obj(name).GetComponent<SpeedAgentRunner>();
     }
@@ -76,13 +42,7 @@ protected:
     bool Shown(const std::string& runner, const std::string& face) {
         return Obj(runner + "/Figure/Hips/Spine/Chest/Neck/Head/" + face).ActiveSelf();
     }
-    void Tap() {
-        game.SetInputFeed([] { Input::PressPointer({360, 700}); });
-        Frame();
-        game.SetInputFeed([] { Input::ReleasePointer(); });
-        Frame();
-        game.SetInputFeed(nullptr);
-    }
+    void Tap() { LevelFixture::Tap({360, 700}); }
     // Frames until the runner has arrived (at most 20 s).
     void UntilArrived(const std::string& name) {
         const std::string needle = "\"runner\":\"" + name + "\"";
@@ -188,8 +148,7 @@ TEST_P(RunningOrder, TheFirstCelebratesTheSecondCriesAndTheViewTurnsBeforeTheEnd
     EXPECT_EQ(Phase(), GamePhase::Simulation);
     EXPECT_TRUE(Find(Traced(), "endgame").is_null()) << "not before the view has turned";
 
-    for (int i = 0; i < 600 && Find(Traced(), "endgame").is_null(); ++i) Frame();
-    auto end = Find(Traced(), "endgame");
+    auto end = UntilEvent("endgame", 600);
     ASSERT_FALSE(end.is_null());
     EXPECT_EQ(end["victory"], o.victory);
     EXPECT_EQ(end["delay"], 2.0);

@@ -1,37 +1,15 @@
 // The bandit level played through the program with its solution scripts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 
-#include "support/LevelList.h"
-#include "support/TempDir.h"
-#include "support/Trace.h"
+#include "support/LevelScenario.h"
 
 namespace {
-constexpr double kFrame = 1.0 / 60;
-
-class BanditScenario : public ::testing::Test {
+class BanditScenario : public LevelScenario {
 protected:
-    TempDir dir;
-    const int level = LevelNumberOf("bandit");
+    BanditScenario() : LevelScenario("bandit") {}
 
-    TraceLines Play(const std::string& script, double seconds, const std::string& run = "run") {
-        std::string trace = dir.File(run + ".jsonl");
-        std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + SPEEDGAME_BINARY +
-                              " --headless --seed 11 --level " + std::to_string(level) +
-                              " --data-dir " + dir.File(run) + " --content " +
-                              SPEEDGAME_CONTENT_DIR + " --script " + script + " --trace " + trace +
-                              " --seconds " + std::to_string(seconds) + " > " +
-                              dir.File(run + ".txt") + " 2>&1";
-        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-        return ReadTrace(trace);
-    }
-    static std::string Solution(const std::string& name) {
-        return std::string(SPEEDGAME_CONTENT_DIR) + "/solutions/" + name;
-    }
-    static double T(const nlohmann::json& event) { return event["t"].get<double>(); }
     static nlohmann::json Act(const TraceLines& trace, const std::string& agent,
                               const std::string& what) {
         return Find(trace, "act", {{"agent", agent}, {"what", what}});
@@ -51,7 +29,7 @@ protected:
         auto open = Find(trace, "popup",
                          {{"name", victory ? "PopupVictory" : "PopupLoss"}, {"op", "open"}});
         ASSERT_FALSE(open.is_null());
-        EXPECT_NEAR(T(open) - T(end), 2.0, kFrame + 1e-6);
+        EXPECT_NEAR(TimeOf(open) - TimeOf(end), 2.0, kFrame + 1e-6);
         auto saved = Find(trace, "save", {{"level", level + 1}});
         if (victory) {
             ASSERT_FALSE(saved.is_null()) << "the next level is saved with the panel";
@@ -64,13 +42,13 @@ protected:
 }  // namespace
 
 TEST_F(BanditScenario, DoingNothingLetsTheBulletReachTheGirl) {
-    TraceLines trace = Play(Solution("bandit.lose1.script"), 9);
+    TraceLines trace = Play(WholeRun::Solution("bandit.lose1.script"), 9);
     EXPECT_EQ(Phases(trace), (std::vector<std::string>{"Simulation", "SpeedManipulation",
                                                        "Simulation", "EndGame", "TapToStart"}));
     auto shot = Act(trace, "Gunman", "shoot");
     auto hit = Act(trace, "Girl", "hit");
     ASSERT_FALSE(shot.is_null() || hit.is_null());
-    EXPECT_LT(T(hit) - T(shot), 2.3) << "the bullet is there before her dodge";
+    EXPECT_LT(TimeOf(hit) - TimeOf(shot), 2.3) << "the bullet is there before her dodge";
     EXPECT_TRUE(Act(trace, "Girl", "dodge").is_null());
     EXPECT_EQ(Find(trace, "phase", {{"to", "SpeedManipulation"}})["frame"], shot["frame"]);
     EXPECT_FALSE(Find(trace, "sound", {{"name", "FemaleDead"}, {"op", "play"}}).is_null());
@@ -79,14 +57,14 @@ TEST_F(BanditScenario, DoingNothingLetsTheBulletReachTheGirl) {
 }
 
 TEST_F(BanditScenario, FirstStageWonThenAChaserArrivesWhileTheCarIsLeftAlone) {
-    TraceLines trace = Play(Solution("bandit.lose2.script"), 23);
+    TraceLines trace = Play(WholeRun::Solution("bandit.lose2.script"), 23);
     EXPECT_EQ(Phases(trace), (std::vector<std::string>{"Simulation", "SpeedManipulation",
                                                        "Simulation", "SpeedManipulation",
                                                        "Simulation", "EndGame", "TapToStart"}));
     auto dodge = Act(trace, "Girl", "dodge");
     auto knife = Act(trace, "KnifeBandit", "hit");
     ASSERT_FALSE(dodge.is_null() || knife.is_null());
-    EXPECT_LT(T(dodge), T(knife));
+    EXPECT_LT(TimeOf(dodge), TimeOf(knife));
     EXPECT_TRUE(Act(trace, "Girl", "hit").is_null());
     auto arrived = Find(trace, "act", {{"what", "arrived"}});
     ASSERT_FALSE(arrived.is_null());
@@ -95,7 +73,7 @@ TEST_F(BanditScenario, FirstStageWonThenAChaserArrivesWhileTheCarIsLeftAlone) {
 }
 
 TEST_F(BanditScenario, BothStagesWonSaveTheNextLevelAndContinueStartsIt) {
-    TraceLines trace = Play(Solution("bandit.win.script"), 22);
+    TraceLines trace = Play(WholeRun::Solution("bandit.win.script"), 22);
     EXPECT_EQ(Phases(trace), (std::vector<std::string>{"Simulation", "SpeedManipulation",
                                                        "Simulation", "SpeedManipulation",
                                                        "Simulation", "EndGame", "TapToStart"}));
@@ -110,7 +88,7 @@ TEST_F(BanditScenario, BothStagesWonSaveTheNextLevelAndContinueStartsIt) {
     ExpectPanel(trace, true);
     // The victory turn comes first: the panel is due two seconds after it, not after the hit.
     auto lastHit = Events(trace, "act").back();
-    EXPECT_GT(T(Find(trace, "endgame")), T(lastHit));
+    EXPECT_GT(TimeOf(Find(trace, "endgame")), TimeOf(lastHit));
     EXPECT_FALSE(Find(trace, "level", {{"level", level + 1}}).is_null())
         << "Continue starts the next level";
 }
@@ -123,22 +101,22 @@ TEST_F(BanditScenario, TheSecondStageWaitsForTheTapToContinue) {
     auto knife = Act(trace, "KnifeBandit", "hit");
     auto chase = Act(trace, "BanditLevel", "chase");
     ASSERT_FALSE(knife.is_null() || chase.is_null());
-    EXPECT_NEAR(T(chase), 15.5, kFrame + 1e-6) << "half a second after the tap, not before";
+    EXPECT_NEAR(TimeOf(chase), 15.5, kFrame + 1e-6) << "half a second after the tap, not before";
     auto second = Events(trace, "phase");
     ASSERT_GE(second.size(), 4u);
     EXPECT_EQ(second[3]["to"], "SpeedManipulation");
-    EXPECT_GT(T(second[3]), 15.5) << "the view is free only once the player has moved";
+    EXPECT_GT(TimeOf(second[3]), 15.5) << "the view is free only once the player has moved";
     EXPECT_TRUE(Find(trace, "speed", {{"agent", "Vehicle"}, {"speed", 2.5}}).is_null());
     for (const auto& e : Events(trace, "act"))
         if (e["agent"].get<std::string>().rfind("Chaser", 0) == 0) {
-            EXPECT_GT(T(e), 15.5);
+            EXPECT_GT(TimeOf(e), 15.5);
         }
 }
 
 TEST_F(BanditScenario, TheSolutionsGiveTheSameTraceTwice) {
     for (const char* name : {"bandit.lose1.script", "bandit.lose2.script", "bandit.win.script"}) {
-        TraceLines a = Play(Solution(name), 21, "a");
-        TraceLines b = Play(Solution(name), 21, "b");
+        TraceLines a = Play(WholeRun::Solution(name), 21, "a");
+        TraceLines b = Play(WholeRun::Solution(name), 21, "b");
         ASSERT_EQ(a.size(), b.size()) << name;
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (a[i]["ev"] == "start" || a[i]["ev"] == "save" || a[i]["ev"] == "log") continue;

@@ -3,39 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/CaseName.h"
-#include "support/LevelList.h"
-#include "support/TempDir.h"
-#include "support/Trace.h"
-#include "support/WholeRun.h"
+#include "support/LevelScenario.h"
 
 namespace {
-constexpr double kFrame = 1.0 / 60;
-double T(const nlohmann::json& event) { return event["t"].get<double>(); }
-
-int FireLevel() { return LevelNumberOf("fire"); }
-
-TraceLines PlayFire(const TempDir& dir, const std::string& script, double seconds) {
-    WholeRun::Result run = WholeRun{.script = WholeRun::Solution(script),
-                                    .seconds = seconds,
-                                    .seed = 11,
-                                    .options = "--level " + std::to_string(FireLevel())}
-                               .Play(dir);
-    EXPECT_EQ(run.status, 0) << run.output;
-    return run.trace;
-}
-
-// The sounds that start in one frame, by source name.
-std::vector<std::string> PlayedAt(const TraceLines& trace, const nlohmann::json& frame) {
-    std::vector<std::string> names;
-    for (const auto& e : Events(trace, "sound"))
-        if (e["frame"] == frame && e["op"] == "play") names.push_back(e["name"]);
-    return names;
-}
-bool Has(const std::vector<std::string>& names, const std::string& prefix) {
-    for (const auto& n : names)
-        if (n.rfind(prefix, 0) == 0) return true;
-    return false;
-}
+class FireScenario : public LevelScenario {
+protected:
+    FireScenario() : LevelScenario("fire") {}
+};
 
 struct Ending {
     const char* what;
@@ -43,15 +17,12 @@ struct Ending {
     bool victory;
     bool fireFighterHit;
 };
-class FireEnding : public ::testing::TestWithParam<Ending> {
-protected:
-    TempDir dir;
-};
+class FireEnding : public FireScenario, public ::testing::WithParamInterface<Ending> {};
 }  // namespace
 
 TEST_P(FireEnding, EndsOnceAndOpensItsPanelASecondLater) {
     const Ending& c = GetParam();
-    const TraceLines trace = PlayFire(dir, c.script, 14);
+    const TraceLines trace = Play(WholeRun::Solution(c.script), 14);
     const auto ends = Events(trace, "endgame");
     ASSERT_EQ(ends.size(), 1u);
     const auto& end = ends[0];
@@ -61,16 +32,19 @@ TEST_P(FireEnding, EndsOnceAndOpensItsPanelASecondLater) {
         Find(trace, "phase", {{"frame", end["frame"]}, {"from", "SpeedManipulation"}}).is_null())
         << "the aiming ends as the level is decided";
 
-    const auto sounds = PlayedAt(trace, end["frame"]);
-    EXPECT_EQ(Has(sounds, "Victory"), c.victory);
-    EXPECT_EQ(Has(sounds, "FemaleDead"), !c.victory) << "she cries out on every loss";
-    EXPECT_EQ(Has(sounds, "MaleDead"), c.fireFighterHit);
-    EXPECT_EQ(Has(sounds, "Hit"), c.fireFighterHit);
+    // Whether a sound of that source starts in the frame the level is decided.
+    auto played = [&](const std::string& prefix) {
+        return !SoundsPlayed(trace, prefix, {{"frame", end["frame"]}}).empty();
+    };
+    EXPECT_EQ(played("Victory"), c.victory);
+    EXPECT_EQ(played("FemaleDead"), !c.victory) << "she cries out on every loss";
+    EXPECT_EQ(played("MaleDead"), c.fireFighterHit);
+    EXPECT_EQ(played("Hit"), c.fireFighterHit);
 
     const auto open =
         Find(trace, "popup", {{"name", c.victory ? "PopupVictory" : "PopupLoss"}, {"op", "open"}});
     ASSERT_FALSE(open.is_null());
-    EXPECT_NEAR(T(open) - T(end), 1.0, kFrame + 1e-6);
+    EXPECT_NEAR(TimeOf(open) - TimeOf(end), 1.0, kFrame + 1e-6);
     EXPECT_FALSE(Find(trace, "phase", {{"frame", open["frame"]}, {"to", "EndGame"}}).is_null());
 
     // The record is written at once only on a victory, with the next level; after a loss the
@@ -79,10 +53,10 @@ TEST_P(FireEnding, EndsOnceAndOpensItsPanelASecondLater) {
     const auto atOnce = Find(trace, "save", {{"frame", open["frame"]}});
     EXPECT_EQ(atOnce.is_null(), !c.victory);
     if (c.victory) {
-        EXPECT_EQ(atOnce["level"], FireLevel() + 1);
+        EXPECT_EQ(atOnce["level"], level + 1);
     }
     for (const auto& save : Events(trace, "save"))
-        EXPECT_EQ(save["level"], c.victory ? FireLevel() + 1 : 1) << save.dump();
+        EXPECT_EQ(save["level"], c.victory ? level + 1 : 1) << save.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,25 +67,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"on a firefighter", "fire.firefighter.script", false, true}),
     CaseName());
 
-TEST(FireScenario, TheWinningChangeIsAFasterFallAndContinueStartsTheNextLevel) {
-    TempDir dir;
-    const TraceLines trace = PlayFire(dir, "fire.win.script", 12);
+TEST_F(FireScenario, TheWinningChangeIsAFasterFallAndContinueStartsTheNextLevel) {
+    const TraceLines trace = Play(WholeRun::Solution("fire.win.script"), 12);
     const auto fast = Find(trace, "speed", {{"agent", "Girl"}, {"speed", 2.5}});
     ASSERT_FALSE(fast.is_null()) << "the speed-up button was held on her";
     const auto end = Find(trace, "endgame");
     ASSERT_FALSE(end.is_null());
-    EXPECT_LT(T(fast), T(end));
+    EXPECT_LT(TimeOf(fast), TimeOf(end));
     const auto speeds = Events(trace, "speed");
     EXPECT_EQ(speeds.back()["agent"], "Girl");
     EXPECT_EQ(speeds.back()["speed"], 1.0);
     EXPECT_EQ(speeds.back()["frame"], end["frame"]) << "the landing releases her";
-    EXPECT_FALSE(Find(trace, "level", {{"level", FireLevel() + 1}}).is_null())
+    EXPECT_FALSE(Find(trace, "level", {{"level", level + 1}}).is_null())
         << "Continue starts the next level";
 }
 
-TEST(FireScenario, TheAimingStartsInTheFrameOfTheTap) {
-    TempDir dir;
-    const TraceLines trace = PlayFire(dir, "fire.lose.script", 9);
+TEST_F(FireScenario, TheAimingStartsInTheFrameOfTheTap) {
+    const TraceLines trace = Play(WholeRun::Solution("fire.lose.script"), 9);
     const auto phases = Events(trace, "phase");
     ASSERT_GE(phases.size(), 2u);
     EXPECT_EQ(phases[0]["to"], "Simulation");

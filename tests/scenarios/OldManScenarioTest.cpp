@@ -18,15 +18,13 @@ protected:
         EXPECT_EQ(run.status, 0) << run.output;
         return run.trace;
     }
-    static std::string Solution(const std::string& name) { return WholeRun::Solution(name); }
-    static double T(const nlohmann::json& event) { return event["t"].get<double>(); }
     std::optional<PlayerData> Saved() { return ReadSaveFile(dir.File("data/player.kvel")); }
 };
 constexpr double kFrame = 1.0 / 60;
 }  // namespace
 
 TEST_F(OldManScenario, DoingNothingLosesAndTheLossPanelOpensThreeSecondsAfterTheHit) {
-    TraceLines trace = Play(Solution("oldman.lose.script"), 12);
+    TraceLines trace = Play(WholeRun::Solution("oldman.lose.script"), 12);
     auto end = Find(trace, "endgame");
     ASSERT_FALSE(end.is_null());
     EXPECT_EQ(end["victory"], false);
@@ -35,11 +33,11 @@ TEST_F(OldManScenario, DoingNothingLosesAndTheLossPanelOpensThreeSecondsAfterThe
         << "the hit is heard";
     auto open = Find(trace, "popup", {{"name", "PopupLoss"}, {"op", "open"}});
     ASSERT_FALSE(open.is_null());
-    EXPECT_NEAR(T(open) - T(end), 3.0, kFrame + 1e-6);
+    EXPECT_NEAR(TimeOf(open) - TimeOf(end), 3.0, kFrame + 1e-6);
     // The car sounds are off from half a second before the panel.
     for (const auto& e : Events(trace, "sound")) {
         if (e["name"].get<std::string>().rfind("Car", 0) == 0 && e["op"] == "play") {
-            EXPECT_LT(T(e), T(open) - 0.5 + 1e-6) << e.dump();
+            EXPECT_LT(TimeOf(e), TimeOf(open) - 0.5 + 1e-6) << e.dump();
         }
     }
     EXPECT_TRUE(Find(trace, "save", {{"level", 2}}).is_null());
@@ -50,7 +48,7 @@ TEST_F(OldManScenario, DoingNothingLosesAndTheLossPanelOpensThreeSecondsAfterThe
 }
 
 TEST_F(OldManScenario, SpeedingHimUpWinsSavesLevelTwoAndContinueStartsIt) {
-    TraceLines trace = Play(Solution("oldman.win.script"), 15);
+    TraceLines trace = Play(WholeRun::Solution("oldman.win.script"), 15);
     auto end = Find(trace, "endgame");
     ASSERT_FALSE(end.is_null());
     EXPECT_EQ(end["victory"], true);
@@ -60,18 +58,18 @@ TEST_F(OldManScenario, SpeedingHimUpWinsSavesLevelTwoAndContinueStartsIt) {
     auto save = Find(trace, "save", {{"level", 2}});
     auto open = Find(trace, "popup", {{"name", "PopupVictory"}, {"op", "open"}});
     ASSERT_FALSE(save.is_null() || open.is_null());
-    EXPECT_NEAR(T(open) - T(end), 2.0, kFrame + 1e-6);
+    EXPECT_NEAR(TimeOf(open) - TimeOf(end), 2.0, kFrame + 1e-6);
     EXPECT_EQ(save["frame"], open["frame"]);
     EXPECT_EQ(save["cash"], 50) << "the reward is saved with the next level";
     // The icons arrive and the counter heads for the new cash before Continue.
     auto paid = Find(trace, "cash", {{"target", 50}});
     ASSERT_FALSE(paid.is_null());
-    EXPECT_LT(T(paid), 13.0);
+    EXPECT_LT(TimeOf(paid), 13.0);
     ASSERT_TRUE(Saved().has_value());
     EXPECT_EQ(Saved()->Cash(), 50);
     auto next = Find(trace, "level", {{"level", 2}});
     ASSERT_FALSE(next.is_null()) << "Continue starts the next level";
-    EXPECT_GT(T(next), 13.0);
+    EXPECT_GT(TimeOf(next), 13.0);
 }
 
 TEST_F(OldManScenario, EveryAttemptMeetsTheSameTraffic) {
@@ -82,8 +80,8 @@ TEST_F(OldManScenario, EveryAttemptMeetsTheSameTraffic) {
     auto phases = Events(trace, "phase");
     std::vector<double> starts, hits;
     for (const auto& p : phases)
-        if (p["to"] == "SpeedManipulation") starts.push_back(T(p));
-    for (const auto& e : Events(trace, "endgame")) hits.push_back(T(e));
+        if (p["to"] == "SpeedManipulation") starts.push_back(TimeOf(p));
+    for (const auto& e : Events(trace, "endgame")) hits.push_back(TimeOf(e));
     ASSERT_EQ(starts.size(), 2u);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_NEAR(hits[0] - starts[0], hits[1] - starts[1], kFrame + 1e-6);
@@ -120,7 +118,8 @@ TEST_F(OldManScenario, TwoFingersEachHoldTheirOwnButton) {
     TraceLines trace = Play(script, 6);
     std::vector<std::pair<double, double>> speeds;
     for (const auto& e : Events(trace, "speed"))
-        if (e["agent"] == "OldMan" && T(e) > 3) speeds.emplace_back(T(e), e["speed"].get<double>());
+        if (e["agent"] == "OldMan" && TimeOf(e) > 3)
+            speeds.emplace_back(TimeOf(e), e["speed"].get<double>());
     auto near = [](double a, double b) { return std::abs(a - b) < 1.5 * kFrame; };
     const std::vector<std::pair<double, double>> wantSpeeds = {
         {3.45, 2.5}, {3.8, 0.35}, {4.4, 1}, {4.7, 0.35}, {4.9, 2.5}, {5.1, 0.35}, {5.3, 1}};

@@ -1,29 +1,13 @@
 // The red-light level played through the program with its solution scripts.
 #include <gtest/gtest.h>
 
-#include "support/LevelList.h"
-#include "support/TempDir.h"
-#include "support/WholeRun.h"
+#include "support/LevelScenario.h"
 
 namespace {
-constexpr double kFrame = 1.0 / 60;
-double T(const nlohmann::json& event) { return event["t"].get<double>(); }
-
-class RedLightScenario : public ::testing::Test {
+class RedLightScenario : public LevelScenario {
 protected:
-    TempDir dir;
-    const int level = LevelNumberOf("redlight");
+    RedLightScenario() : LevelScenario("redlight") {}
 
-    TraceLines Play(const std::string& script, double seconds) {
-        EXPECT_GT(level, 0) << "the red-light level is not in the main scene's list";
-        WholeRun::Result run = WholeRun{.script = WholeRun::Solution(script),
-                                        .seconds = seconds,
-                                        .seed = 11,
-                                        .options = "--level " + std::to_string(level)}
-                                   .Play(dir);
-        EXPECT_EQ(run.status, 0) << run.output;
-        return run.trace;
-    }
     // The panel is up from the level's first frame until the tap, and the player may aim one
     // frame after the tap.
     void ExpectPanelUntilTheTap(const TraceLines& trace) {
@@ -40,7 +24,7 @@ protected:
 }  // namespace
 
 TEST_F(RedLightScenario, HoldingHimStillUnderTheGazeWinsAndTheVictoryPanelOpensASecondLater) {
-    TraceLines trace = Play("redlight.win.script", 17);
+    TraceLines trace = Play(WholeRun::Solution("redlight.win.script"), 17);
     ExpectPanelUntilTheTap(trace);
     ASSERT_EQ(Events(trace, "endgame").size(), 1u);
     auto end = Find(trace, "endgame");
@@ -52,7 +36,7 @@ TEST_F(RedLightScenario, HoldingHimStillUnderTheGazeWinsAndTheVictoryPanelOpensA
     auto open = Find(trace, "popup", {{"name", "PopupVictory"}, {"op", "open"}});
     auto save = Find(trace, "save", {{"level", level + 1}});
     ASSERT_FALSE(open.is_null() || save.is_null());
-    EXPECT_NEAR(T(open) - T(end), 1.0, kFrame + 1e-6);
+    EXPECT_NEAR(TimeOf(open) - TimeOf(end), 1.0, kFrame + 1e-6);
     EXPECT_EQ(save["frame"], open["frame"]);
     bool held = false;
     for (const auto& e : Events(trace, "speed"))
@@ -63,7 +47,7 @@ TEST_F(RedLightScenario, HoldingHimStillUnderTheGazeWinsAndTheVictoryPanelOpensA
 }
 
 TEST_F(RedLightScenario, DoingNothingHeIsShotAndTheLossPanelOpensTwoSecondsLater) {
-    TraceLines trace = Play("redlight.lose.script", 14);
+    TraceLines trace = Play(WholeRun::Solution("redlight.lose.script"), 14);
     ExpectPanelUntilTheTap(trace);
     ASSERT_EQ(Events(trace, "endgame").size(), 1u);
     auto end = Find(trace, "endgame");
@@ -72,7 +56,7 @@ TEST_F(RedLightScenario, DoingNothingHeIsShotAndTheLossPanelOpensTwoSecondsLater
     EXPECT_FALSE(Find(trace, "sound", {{"name", "Gunshot"}, {"op", "play"}}).is_null());
     auto open = Find(trace, "popup", {{"name", "PopupLoss"}, {"op", "open"}});
     ASSERT_FALSE(open.is_null());
-    EXPECT_NEAR(T(open) - T(end), 2.0, kFrame + 1e-6);
+    EXPECT_NEAR(TimeOf(open) - TimeOf(end), 2.0, kFrame + 1e-6);
     EXPECT_TRUE(Find(trace, "save", {{"level", level + 1}}).is_null()) << "no save of a loss";
     auto retried = Events(trace, "level");
     ASSERT_EQ(retried.size(), 2u);

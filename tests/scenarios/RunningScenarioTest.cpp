@@ -4,29 +4,12 @@
 #include <cmath>
 
 #include "support/CaseName.h"
-#include "support/LevelList.h"
-#include "support/TempDir.h"
-#include "support/WholeRun.h"
+#include "support/LevelScenario.h"
 
 namespace {
-constexpr double kFrame = 1.0 / 60;
-double T(const nlohmann::json& event) { return event["t"].get<double>(); }
-
-class RunningScenario : public ::testing::Test {
+class RunningScenario : public LevelScenario {
 protected:
-    TempDir dir;
-    const int level = LevelNumberOf("running");
-
-    TraceLines Play(const std::string& script, double seconds) {
-        EXPECT_GT(level, 0) << "the race is not in the main scene's list";
-        WholeRun::Result run = WholeRun{.script = WholeRun::Solution(script),
-                                        .seconds = seconds,
-                                        .seed = 11,
-                                        .options = "--level " + std::to_string(level)}
-                                   .Play(dir);
-        EXPECT_EQ(run.status, 0) << run.output;
-        return run.trace;
-    }
+    RunningScenario() : LevelScenario("running") {}
 };
 
 struct Race {
@@ -44,7 +27,7 @@ class RunningRace : public RunningScenario, public ::testing::WithParamInterface
 
 TEST_P(RunningRace, TheFirstToArriveCelebratesAndTheNextArrivalEndsTheRace) {
     const Race& race = GetParam();
-    TraceLines trace = Play(race.script, 15);
+    TraceLines trace = Play(WholeRun::Solution(race.script), 15);
     if (race.pressed) {
         bool pressed = false;
         for (const auto& e : Events(trace, "speed"))
@@ -75,11 +58,11 @@ TEST_P(RunningRace, TheFirstToArriveCelebratesAndTheNextArrivalEndsTheRace) {
     ASSERT_EQ(Events(trace, "endgame").size(), 1u);
     EXPECT_EQ(end["victory"], race.victory);
     EXPECT_EQ(end["delay"], 2.0);
-    EXPECT_GT(T(end), T(arrivals[1]) + 0.1) << "after the turn";
+    EXPECT_GT(TimeOf(end), TimeOf(arrivals[1]) + 0.1) << "after the turn";
     const char* panel = race.victory ? "PopupVictory" : "PopupLoss";
     auto open = Find(trace, "popup", {{"name", panel}, {"op", "open"}});
     ASSERT_FALSE(open.is_null());
-    EXPECT_NEAR(T(open) - T(end), 2.0, kFrame + 1e-6);
+    EXPECT_NEAR(TimeOf(open) - TimeOf(end), 2.0, kFrame + 1e-6);
 
     // Only a victory saves, and it saves the next level; the panel's button starts that level,
     // or the race again after a loss.
@@ -90,7 +73,7 @@ TEST_P(RunningRace, TheFirstToArriveCelebratesAndTheNextArrivalEndsTheRace) {
     }
     nlohmann::json next;
     for (const auto& e : Events(trace, "level"))
-        if (T(e) > T(open)) next = e;
+        if (TimeOf(e) > TimeOf(open)) next = e;
     ASSERT_FALSE(next.is_null()) << "the panel's button starts a level";
     EXPECT_EQ(next["level"], race.victory ? level + 1 : level);
     if (!race.victory) {

@@ -1,18 +1,38 @@
 // Reading a run's JSON-lines trace in tests.
 #pragma once
 #include <fstream>
+#include <istream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 using TraceLines = std::vector<nlohmann::json>;
 
-inline TraceLines ReadTrace(const std::string& path) {
+// One event a line; blank lines are passed over.
+inline TraceLines ParseTrace(std::istream& in) {
     TraceLines lines;
-    std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
     return lines;
+}
+inline TraceLines ParseTrace(const std::string& text) {
+    std::istringstream in(text);
+    return ParseTrace(in);
+}
+inline TraceLines ReadTrace(const std::string& path) {
+    std::ifstream in(path);
+    return ParseTrace(in);
+}
+
+// An event's game time in seconds.
+inline double TimeOf(const nlohmann::json& event) { return event["t"].get<double>(); }
+
+// Whether the event has every one of `fields` with the same value.
+inline bool HasFields(const nlohmann::json& event, const nlohmann::json& fields) {
+    for (const auto& [k, v] : fields.items())
+        if (!event.contains(k) || event[k] != v) return false;
+    return true;
 }
 
 // The events named ev, in order.
@@ -26,11 +46,27 @@ inline TraceLines Events(const TraceLines& trace, const std::string& ev) {
 // The first event named ev whose fields include all of `fields`; null when there is none.
 inline nlohmann::json Find(const TraceLines& trace, const std::string& ev,
                            const nlohmann::json& fields = nlohmann::json::object()) {
-    for (const auto& line : trace) {
-        if (line["ev"] != ev) continue;
-        bool all = true;
-        for (const auto& [k, v] : fields.items()) all = all && line.contains(k) && line[k] == v;
-        if (all) return line;
-    }
+    for (const auto& line : trace)
+        if (line["ev"] == ev && HasFields(line, fields)) return line;
     return nullptr;
+}
+
+// How many events named ev include all of `fields`.
+inline int Count(const TraceLines& trace, const std::string& ev,
+                 const nlohmann::json& fields = nlohmann::json::object()) {
+    int n = 0;
+    for (const auto& line : trace) n += line["ev"] == ev && HasFields(line, fields);
+    return n;
+}
+
+// The sounds started whose source's name begins with `prefix` (all of them for ""), in order,
+// and whose fields include all of `fields`.
+inline TraceLines SoundsPlayed(const TraceLines& trace, const std::string& prefix,
+                               const nlohmann::json& fields = nlohmann::json::object()) {
+    TraceLines out;
+    for (const auto& e : Events(trace, "sound"))
+        if (e["op"] == "play" && e["name"].get<std::string>().rfind(prefix, 0) == 0 &&
+            HasFields(e, fields))
+            out.push_back(e);
+    return out;
 }
