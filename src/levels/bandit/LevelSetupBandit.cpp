@@ -88,8 +88,12 @@ platform::Routine LevelSetupBandit::IStartSimulation2(float delay) {
     SetPhase(GamePhase::SpeedManipulation);
 }
 
+// Written as a test, then waits each followed by the test: clang 14 (the browser build's
+// compiler) crashes splitting the equivalent while loop whose body is only the wait.
 platform::Routine LevelSetupBandit::IWaitForMouseClick() {
-    while (!platform::Input::PointerWentDown()) co_await platform::NextFrame();
+    if (platform::Input::PointerWentDown()) co_return;
+    do co_await platform::NextFrame();
+    while (!platform::Input::PointerWentDown());
 }
 
 void LevelSetupBandit::EndLevel(bool victory) {
