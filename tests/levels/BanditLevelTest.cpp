@@ -6,7 +6,6 @@
 #include "flow/LevelManager.h"
 #include "levels/bandit/LevelSetupBandit.h"
 #include "platform/anim/Animator.h"
-#include "platform/content/ContentError.h"
 #include "support/CaseName.h"
 #include "support/ContentFixture.h"
 #include "support/LevelFixture.h"
@@ -33,10 +32,13 @@ protected:
         Tap();
         Until(GamePhase::SpeedManipulation);
     }
-    // The first stage won the quick way, then the tap to continue: runs until the second stage
-    // lets the player aim.
+    // From the shot, the first stage won the quick way, then the tap to continue: runs until the
+    // second stage lets the player aim.
     void ToChase() {
         ToShot();
+        FromShotToChase();
+    }
+    void FromShotToChase() {
         Girl().SetSpeed(2.5f);
         Until(GamePhase::Simulation);
         Girl().SetSpeed(1);
@@ -112,11 +114,7 @@ TEST_P(BanditHits, VictoryNeedsThreeHitsWhateverTheNumberOfChasers) {
     ToShot();
     for (int i = 1; i <= GetParam().removed; ++i)
         game.GetWorld().DestroyImmediate(Obj("Chaser" + std::to_string(i)));
-    Girl().SetSpeed(2.5f);
-    Until(GamePhase::Simulation);
-    for (int i = 0; i < 600 && !TapToContinueShown(); ++i) Frame();
-    Tap();
-    Until(GamePhase::SpeedManipulation);
+    FromShotToChase();
     for (int i = GetParam().removed + 1; i <= 3; ++i) DriveInto(Chaser(i));
     EXPECT_EQ(SpeedAgentBanditChaser::Class().chasersHit, 3 - GetParam().removed);
     EXPECT_EQ(LevelManager::Instance()->GetLevelSetup()->LevelEnded(), GetParam().won);
@@ -224,13 +222,9 @@ const std::string kChaser = R"({ "type": "SpeedAgentBanditChaser",
 class BanditContent : public ::testing::TestWithParam<BadBandit> {};
 
 TEST_P(BanditContent, IsRefusedAtLoadNamingTheField) {
-    ContentFixture f;
-    try {
-        f.Build(GetParam().json);
-        FAIL() << "loaded";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.Field(), GetParam().field) << e.what();
-    }
+    const auto e = ContentFixture().Refusal(GetParam().json);
+    ASSERT_TRUE(e) << "loaded";
+    EXPECT_EQ(e->Field(), GetParam().field) << e->what();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,7 +12,6 @@
 #include "levels/fire/Girl.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ArmRig.h"
-#include "platform/content/ContentError.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/CaseName.h"
@@ -234,15 +233,10 @@ class FireContentCheck : public ::testing::TestWithParam<BadValue>, protected Co
 
 TEST_P(FireContentCheck, IsRefusedAtLoadNamingTheField) {
     const BadValue& c = GetParam();
-    try {
-        Build(std::string(R"({ "name": "Street", "children": [ { "name": "Thing", "components": [
-              { "type": ")") +
-              c.component + "\", " + c.fields + " } ] } ] }");
-        FAIL() << "loaded";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.ObjectPath(), "Street/Thing") << e.what();
-        EXPECT_EQ(e.Field(), std::string(c.component) + "." + c.field) << e.what();
-    }
+    const auto e = Refusal(OneComponent(c.component, c.fields));
+    ASSERT_TRUE(e) << "loaded";
+    EXPECT_EQ(e->ObjectPath(), "Street/Thing") << e->what();
+    EXPECT_EQ(e->Field(), std::string(c.component) + "." + c.field) << e->what();
 }
 
 INSTANTIATE_TEST_SUITE_P(

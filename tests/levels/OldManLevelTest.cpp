@@ -12,7 +12,6 @@
 #include "fx/SoundManager.h"
 #include "levels/oldman/LevelSetupOldMan.h"
 #include "platform/anim/Animator.h"
-#include "platform/content/ContentError.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "support/CaseName.h"
@@ -308,15 +307,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, OldManCarBeyondTheStart,
 TEST(OldManWalkingSpeed, ASpeedThatIsNotPositiveIsRefusedAtLoad) {
     for (const std::string speed : {"0", "-1.2"}) {
         SCOPED_TRACE(speed);
-        ContentFixture f;
-        try {
-            f.Build(R"({ "name": "Street", "children": [
-                { "name": "Walker", "components": [ { "type": "SpeedAgentOldMan", "movingSpeed": )" +
-                    speed + R"( } ] } ] })");
-            FAIL() << "loaded";
-        } catch (const platform::ContentError& e) {
-            EXPECT_EQ(e.ObjectPath(), "Street/Walker") << e.what();
-            EXPECT_EQ(e.Field(), "SpeedAgentOldMan.movingSpeed") << e.what();
-        }
+        const auto e = ContentFixture().Refusal(
+            ContentFixture::OneComponent("SpeedAgentOldMan", R"("movingSpeed": )" + speed));
+        ASSERT_TRUE(e) << "loaded";
+        EXPECT_EQ(e->ObjectPath(), "Street/Thing") << e->what();
+        EXPECT_EQ(e->Field(), "SpeedAgentOldMan.movingSpeed") << e->what();
     }
 }

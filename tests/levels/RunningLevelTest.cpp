@@ -12,7 +12,6 @@
 #include "levels/running/LevelSetupRunning.h"
 #include "levels/running/Spectator.h"
 #include "platform/anim/Animator.h"
-#include "platform/content/ContentError.h"
 #include "support/CaseName.h"
 #include "support/ContentFixture.h"
 #include "support/LevelFixture.h"
@@ -261,14 +260,10 @@ const std::string kTwo = R"(, "runners": [ { "ref": "A" }, { "ref": "B" } ])";
 class RunningContent : public ::testing::TestWithParam<BadRace> {};
 
 TEST_P(RunningContent, IsRefusedAtLoadNamingTheField) {
-    ContentFixture f;
-    try {
-        f.Build(GetParam().json);
-        FAIL() << "loaded";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.Field(), GetParam().field) << e.what();
-        EXPECT_EQ(e.ObjectPath(), GetParam().object) << e.what();
-    }
+    const auto e = ContentFixture().Refusal(GetParam().json);
+    ASSERT_TRUE(e) << "loaded";
+    EXPECT_EQ(e->Field(), GetParam().field) << e->what();
+    EXPECT_EQ(e->ObjectPath(), GetParam().object) << e->what();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,17 +295,14 @@ TEST(RunningContentCheck, AGoodRaceLoads) {
 }
 
 TEST(RunningContentCheck, RunnersAndSpectatorsNeedTheirAnimationStates) {
-    ContentFixture f;
-    try {
-        f.Build(R"({ "name": "Stand", "children": [ { "name": "Fan", "components": [
+    const auto e = ContentFixture().Refusal(R"({ "name": "Stand", "children": [
+        { "name": "Fan", "components": [
             { "type": "Spectator", "anim": { "ref": "Figure", "component": "Animator" } } ],
             "children": [ { "name": "Figure", "components": [ { "type": "Animator",
             "states": ["Extra01", "Extra02", "Extra04"] } ] } ] } ] })");
-        FAIL() << "loaded";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.Field(), "Spectator.anim") << e.what();
-        EXPECT_NE(std::string(e.what()).find("Extra03"), std::string::npos) << e.what();
-    }
+    ASSERT_TRUE(e) << "loaded";
+    EXPECT_EQ(e->Field(), "Spectator.anim") << e->what();
+    EXPECT_NE(std::string(e->what()).find("Extra03"), std::string::npos) << e->what();
 }
 
 namespace {

@@ -1,10 +1,14 @@
 // The vision wedge both vision components draw: its ray count, its fan, the refined edges of
-// what cuts it short, and the angle test of their scans.
+// what cuts it short, the angle test of their scans and the check of its content values.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
 
 #include "levels/redlight/ViewWedge.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "support/ContentFixture.h"
 
 using namespace platform;
 using LevelSetupSquidGame::ViewCastInfo;
@@ -121,3 +125,40 @@ TEST_F(Wedge, InsideIsStrictlyWithinHalfTheAngleInThreeDimensions) {
     EXPECT_FALSE(ViewWedge::Inside(o, f, {0, -10, 10}, 60)) << "45 degrees below";
     EXPECT_TRUE(ViewWedge::Inside(o, f, {0, -10, 30}, 60)) << "far away, whatever stands between";
 }
+
+namespace {
+struct BadWedge {
+    const char* what;
+    const char* fields;
+    const char* field;
+};
+class WedgeContent : public ::testing::TestWithParam<std::tuple<const char*, BadWedge>>,
+                     protected ContentFixture {};
+}  // namespace
+
+TEST_P(WedgeContent, EitherVisionComponentRefusesItAtLoadNamingTheField) {
+    const auto& [type, bad] = GetParam();
+    const auto e = Refusal(OneComponent(type, bad.fields));
+    ASSERT_TRUE(e) << "loaded";
+    EXPECT_EQ(e->ObjectPath(), "Street/Thing") << e->what();
+    EXPECT_EQ(e->Field(), std::string(type) + "." + bad.field) << e->what();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WedgeContent,
+    ::testing::Combine(
+        ::testing::Values("ArcFOV", "FieldOfView"),
+        ::testing::Values(BadWedge{"wider than a turn", R"("viewAngle": 400)", "viewAngle"},
+                          BadWedge{"no rays a degree", R"("meshResolution": 0)", "meshResolution"},
+                          BadWedge{"too many rays", R"("viewAngle": 360, "meshResolution": 20)",
+                                   "meshResolution"},
+                          BadWedge{"endless edge search", R"("edgeResolveIterations": 33)",
+                                   "edgeResolveIterations"},
+                          BadWedge{"negative edge distance", R"("edgeDstThreshold": -1)",
+                                   "edgeDstThreshold"})),
+    [](const auto& p) {
+        std::string name = std::string(std::get<0>(p.param)) + "_" + std::get<1>(p.param).what;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return name;
+    });

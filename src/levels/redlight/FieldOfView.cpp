@@ -10,25 +10,15 @@ void FieldOfView::Bind(platform::FieldBinder& b) {
     b.Field("transf", transf);
     b.Field("squidGame", squidGame);
     b.Field("viewRadius", viewRadius);
-    b.Field("viewAngle", wedge.viewAngle);
+    wedge.Bind(b);
     b.Field("obstacleMask", obstacleMask);
-    b.Field("meshResolution", wedge.meshResolution);
-    b.Field("edgeResolveIterations", wedge.edgeResolveIterations);
-    b.Field("edgeDstThreshold", wedge.edgeDstThreshold);
-    b.Field("maskCutawayDst", wedge.maskCutawayDst);
     b.Field("viewMeshHolder", viewMeshHolder);
     b.Field("viewMeshRenderer", viewMeshRenderer);
 }
 
 void FieldOfView::Validate(const platform::ContentCheck& check) const {
     check.NonNegative("viewRadius", viewRadius);
-    check.InRange("viewAngle", wedge.viewAngle, 0.0f, 360.0f);
-    check.Positive("meshResolution", wedge.meshResolution);
-    check.Require(wedge.StepCount() >= 1 && wedge.StepCount() <= 3600, "meshResolution",
-                  "viewAngle x meshResolution must round to between 1 and 3600 rays");
-    check.InRange("edgeResolveIterations", wedge.edgeResolveIterations, 0, 32);
-    check.NonNegative("edgeDstThreshold", wedge.edgeDstThreshold);
-    check.Finite("maskCutawayDst", wedge.maskCutawayDst);
+    wedge.Validate(check);
 }
 
 void FieldOfView::Start() {

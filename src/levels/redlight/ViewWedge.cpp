@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/content/ContentCheck.h"
+#include "platform/content/FieldBinder.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 
@@ -9,6 +11,24 @@ namespace LevelSetupSquidGame {
 namespace {
 bool IsZero(const platform::Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 }  // namespace
+
+void ViewWedge::Bind(platform::FieldBinder& b) {
+    b.Field("viewAngle", viewAngle);
+    b.Field("meshResolution", meshResolution);
+    b.Field("edgeResolveIterations", edgeResolveIterations);
+    b.Field("edgeDstThreshold", edgeDstThreshold);
+    b.Field("maskCutawayDst", maskCutawayDst);
+}
+
+void ViewWedge::Validate(const platform::ContentCheck& check) const {
+    check.InRange("viewAngle", viewAngle, 0.0f, 360.0f);
+    check.Positive("meshResolution", meshResolution);
+    check.Require(StepCount() >= 1 && StepCount() <= 3600, "meshResolution",
+                  "viewAngle x meshResolution must round to between 1 and 3600 rays");
+    check.InRange("edgeResolveIterations", edgeResolveIterations, 0, 32);
+    check.NonNegative("edgeDstThreshold", edgeDstThreshold);
+    check.Finite("maskCutawayDst", maskCutawayDst);
+}
 
 int ViewWedge::StepCount() const {
     // The default rounding mode takes halves to the even neighbour: 10.5 gives 10, 11.5 12.

@@ -10,6 +10,11 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Mesh.h"
 
+namespace platform {
+class ContentCheck;
+class FieldBinder;
+}  // namespace platform
+
 namespace LevelSetupSquidGame {
 
 class ViewWedge {
@@ -22,6 +27,9 @@ public:
     float edgeDstThreshold = 0.5f;
     float maskCutawayDst = 0.1f;  // local units along +Z
 
+    // The wedge's content fields, bound and checked as fields of the component that draws it.
+    void Bind(platform::FieldBinder& b);
+    void Validate(const platform::ContentCheck& check) const;
     // viewAngle x meshResolution rounded to the nearest integer, halves to the even one.
     int StepCount() const;
     // A horizontal unit vector at a yaw: 0 along +Z, 90 along +X. A local angle adds ownYaw.
