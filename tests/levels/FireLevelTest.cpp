@@ -27,7 +27,7 @@ using LevelSetupFire::Girl;
 namespace {
 constexpr float kPi = 3.14159265f;
 // The level content's run, fall and end view.
-constexpr float kRadius = 3.2f, kPeriod = 5, kFallSpeed = 1.8f, kRotX = -10;
+constexpr float kRadius = 3.5f, kPeriod = 5, kFallSpeed = 1.5f, kRotX = -10;
 const char* const kHead = "/Character/Figure/Hips/Spine/Chest/Neck/Head/";
 
 class FireLevel : public LevelFixture {
@@ -62,12 +62,17 @@ protected:
 };
 }  // namespace
 
-TEST_F(FireLevel, TheTeamRunsFromTheCentreBeforeTheTapWithUnit0Forwards) {
+TEST_F(FireLevel, TheTeamWaitsAtItsCentreUntilTheTapThenRunsWithUnit0Forwards) {
     EXPECT_EQ(Phase(), GamePhase::TapToStart);
-    EXPECT_NEAR(TeamPos().x, Team().CenterX(), 1e-4f);
+    Seconds(2.3);
+    EXPECT_NEAR(TeamPos().x, Team().CenterX(), 1e-4f) << "no run before the tap";
+    EXPECT_EQ(State(UnitPath(0)), "Idle");
+    EXPECT_EQ(Obj(UnitPath(0) + "/Character/Figure").GetComponent<ArmRig>()->weight, 1)
+        << "they wait holding the mattress";
+    Tap();
     EXPECT_EQ(State(UnitPath(0)), "RunForward");
     EXPECT_EQ(State(UnitPath(1)), "RunBackward");
-    // A quarter period: at the far right, then turning back.
+    // A quarter period after the tap: at the far right, then turning back.
     Seconds(kPeriod / 4 - 0.1);
     EXPECT_NEAR(TeamPos().x, Team().CenterX() + kRadius, 0.05f);
     EXPECT_EQ(State(UnitPath(0)), "RunForward");
@@ -81,13 +86,31 @@ TEST_F(FireLevel, TheTeamRunsFromTheCentreBeforeTheTapWithUnit0Forwards) {
 TEST_F(FireLevel, TheRunKeepsItsPeriodWhateverTheGirlsSpeed) {
     Tap();
     TheGirl().SetSpeed(0.3f);
-    const double t = (frames - 1) * double(kFrame);  // the run's time, one frame behind
     Seconds(2);
-    const double now = t + 2;
+    // The run began with the tap's frame; the tap's release frame moved it on by one frame.
+    const double now = kFrame + 2;
     EXPECT_NEAR(TeamPos().x,
                 Team().CenterX() + kRadius * std::sin(2 * kPi * std::fmod(now, kPeriod) / kPeriod),
                 0.05f);
 }
+
+namespace {
+// Seconds from the level's start to the tap, over more than a whole period of the run.
+class FireTapTime : public FireLevel, public ::testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(FireTapTime, DoingNothingLandsHerOnTheGround) {
+    Seconds(GetParam() * 0.25);
+    Tap();
+    UntilDecided();
+    const auto ends = Events(Traced(), "endgame");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["victory"], false);
+    EXPECT_FALSE(Unit(0).Dead());
+    EXPECT_FALSE(Unit(1).Dead()) << "she comes down clear of them both";
+}
+
+INSTANTIATE_TEST_SUITE_P(QuarterSeconds, FireTapTime, ::testing::Range(0, 24));
 
 TEST_F(FireLevel, TheTapStartsTheFallAndTheAimingAtOnce) {
     const Vec3 start = GirlPos();
@@ -268,6 +291,7 @@ TEST_P(FireTeamStep, AStepPastThePeriodWrapsByOnePeriod) {
               { "type": "Animator", "states": ["RunForward", "RunBackward"] } ] },
           { "name": "B", "components": [ { "type": "FireFighter", "anim": { "ref": ".", "component": "Animator" } },
               { "type": "Animator", "states": ["RunForward", "RunBackward"] } ] } ] })");
+    team.GetComponent<FireFighterTeam>()->StartMovingAround();
     Animator& a = *team.GetTransform().Find("A")->Owner().GetComponent<Animator>();
     Animator& b = *team.GetTransform().Find("B")->Owner().GetComponent<Animator>();
     EXPECT_EQ(a.CurrentState(), "RunForward");

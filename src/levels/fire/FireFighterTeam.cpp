@@ -25,12 +25,6 @@ void FireFighterTeam::Validate(const platform::ContentCheck& check) const {
     check.Finite("centerX", centerX);
 }
 
-void FireFighterTeam::OnEnable() {
-    if (setUp_) return;
-    setUp_ = true;
-    StartMovingAround();
-}
-
 void FireFighterTeam::StartMovingAround() { StartRoutine(IMoveAround()); }
 
 platform::Routine FireFighterTeam::IMoveAround() {

@@ -1,5 +1,5 @@
-// The two firefighters and the mattress between them: the team runs from side to side about
-// the centre of its run, whatever the girl's speed, from the moment the level is shown.
+// The two firefighters and the mattress between them: the team waits at the centre of its run
+// until the level starts, then runs from side to side about it, whatever the girl's speed.
 #pragma once
 #include "levels/fire/FireFighter.h"
 #include "platform/core/Behaviour.h"
@@ -11,8 +11,8 @@ class FireFighterTeam : public platform::Behaviour {
 public:
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
-    void OnEnable() override;
-
+    // Started with her fall, so that where the mattress is when she lands depends only on
+    // what the player does, never on when the level was started.
     void StartMovingAround();
     // The run ends at the centre, the mattress goes and both cheer.
     void Celebrate();
@@ -29,7 +29,6 @@ private:
     platform::Ref<FireFighter> unit0;
     platform::Ref<FireFighter> unit1;
     float centerX = 0;
-    bool setUp_ = false;
 };
 
 }  // namespace LevelSetupFire

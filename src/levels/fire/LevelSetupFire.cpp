@@ -14,6 +14,7 @@ void LevelSetupFire::Bind(platform::FieldBinder& b) {
 
 void LevelSetupFire::StartSimulation() {
     LevelSetup::StartSimulation();
+    if (FireFighterTeam* team = fireFighterTeam.Get()) team->StartMovingAround();
     if (Girl* g = girl.Get()) g->StartFalling();
     if (GameManager* game = GameManager::Instance())
         game->SetGamePhase(GamePhase::SpeedManipulation);
