@@ -37,18 +37,6 @@ double SecondsFor(const std::string& script) {
     return last + 5;
 }
 
-// The trace as text, with the run's own data directory written as <data>.
-std::string Normalised(const WholeRun::Result& run) {
-    std::string text;
-    for (const auto& event : run.trace) {
-        std::string line = event.dump();
-        for (std::size_t at; (at = line.find(run.dataDir)) != std::string::npos;)
-            line.replace(at, run.dataDir.size(), "<data>");
-        text += line + "\n";
-    }
-    return text;
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -70,8 +58,9 @@ TEST_P(GoldenTrace, TwoRunsGiveTheCommittedTrace) {
     WholeRun::Result first = run.Play(dir, "first"), second = run.Play(dir, "second");
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_EQ(second.status, 0) << second.output;
-    const std::string trace = Normalised(first);
-    ASSERT_EQ(trace, Normalised(second)) << "the same script and seed must replay exactly";
+    const std::string trace = NormalisedTrace(first.trace, first.dataDir);
+    ASSERT_EQ(trace, NormalisedTrace(second.trace, second.dataDir))
+        << "the same script and seed must replay exactly";
 
     const std::string golden = std::string(SPEEDGAME_TEST_DIR) + "/golden/" + GetParam() + ".jsonl";
     if (std::getenv("SPEEDGAME_RENEW_GOLDEN")) {

@@ -6,20 +6,6 @@
 #include "support/TempDir.h"
 #include "support/WholeRun.h"
 
-namespace {
-// The trace with the run's data directory written as <data>.
-std::string Normalised(const TraceLines& trace, const std::string& dataDir) {
-    std::string text;
-    for (const auto& event : trace) {
-        std::string line = event.dump();
-        for (std::size_t at; (at = line.find(dataDir)) != std::string::npos;)
-            line.replace(at, dataDir.size(), "<data>");
-        text += line + "\n";
-    }
-    return text;
-}
-}  // namespace
-
 TEST(InProcessRuns, EachRunInOneProcessPlaysAsAProcessOfItsOwn) {
     TempDir dir;
     auto inProcess = [&](const std::string& script, const std::string& name) {
@@ -31,14 +17,14 @@ TEST(InProcessRuns, EachRunInOneProcessPlaysAsAProcessOfItsOwn) {
         o.seconds = 16;
         o.seed = 11;
         EXPECT_EQ(RunHeadless(o), 0);
-        return Normalised(ReadTrace(*o.trace), *o.dataDir);
+        return NormalisedTrace(ReadTrace(*o.trace), *o.dataDir);
     };
     auto process = [&](const std::string& script, const std::string& name) {
         WholeRun::Result run =
             WholeRun{.script = WholeRun::Solution(script), .seconds = 16, .seed = 11}.Play(dir,
                                                                                            name);
         EXPECT_EQ(run.status, 0) << run.output;
-        return Normalised(run.trace, run.dataDir);
+        return NormalisedTrace(run.trace, run.dataDir);
     };
     // A win (which saves level 2 and moves the record on), a loss, and the win again.
     const std::string win = inProcess("oldman.win.script", "win1");

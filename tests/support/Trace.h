@@ -25,6 +25,19 @@ inline TraceLines ReadTrace(const std::string& path) {
     return ParseTrace(in);
 }
 
+// The trace as text, one event a line, with a run's data directory written as <data>: what two
+// runs in directories of their own must agree on.
+inline std::string NormalisedTrace(const TraceLines& trace, const std::string& dataDir) {
+    std::string text;
+    for (const auto& event : trace) {
+        std::string line = event.dump();
+        for (std::size_t at; (at = line.find(dataDir)) != std::string::npos;)
+            line.replace(at, dataDir.size(), "<data>");
+        text += line + "\n";
+    }
+    return text;
+}
+
 // An event's game time in seconds.
 inline double TimeOf(const nlohmann::json& event) { return event["t"].get<double>(); }
 
