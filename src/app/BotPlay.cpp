@@ -1,6 +1,5 @@
 #include "app/BotPlay.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "aiming/Joystick.h"
 #include "aiming/Player.h"
 #include "aiming/SpeedMaster.h"
+#include "app/ForkedWork.h"
 #include "app/Game.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
@@ -478,16 +478,6 @@ BotPlay::Result FromJson(const nlohmann::json& j) {
     j.at("frames").get_to(r.frames);
     return r;
 }
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 }  // namespace
 
 BotPlay::Result BotPlay::Play(const Setup& setup, const Plan& plan) {
@@ -530,39 +520,16 @@ bool BotPlay::Trunk::Reached() const { return paused_->reached; }
 
 BotPlay::Result BotPlay::Trunk::Branch(const Plan& plan) {
     if (!paused_->reached) throw std::logic_error("a branch of a trunk that never got there");
-    int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for a play");
-    std::cout.flush();
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("cannot fork a play");
-    if (pid == 0) {
-        ::close(fds[0]);
-        int status = 0;
-        try {
-            paused_->session->NewDataDir();
-            if (paused_->driver) paused_->driver->SetPlan(plan);
-            Result r = paused_->session->Finish();
-            paused_->session->DropDataDir();
-            if (!WriteAll(fds[1], ToJson(r).dump())) status = 1;
-        } catch (const std::exception& e) {
-            std::cerr << "speedgame: play: " << e.what() << "\n";
-            status = 1;
-        }
-        std::cerr.flush();
-        ::_exit(status);  // the trunk's objects belong to the process it came from
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
-        throw std::runtime_error("a forked play did not finish");
-    return FromJson(nlohmann::json::parse(text));
+    // The play goes on in a child process: the trunk stays where it paused, for the next branch.
+    std::optional<std::string> text = ForkedWork("play", [&] {
+                                          paused_->session->NewDataDir();
+                                          if (paused_->driver) paused_->driver->SetPlan(plan);
+                                          Result r = paused_->session->Finish();
+                                          paused_->session->DropDataDir();
+                                          return ToJson(r).dump();
+                                      }).Finish();
+    if (!text || text->empty()) throw std::runtime_error("a forked play did not finish");
+    return FromJson(nlohmann::json::parse(*text));
 }
 
 std::vector<std::string> BotPlay::LevelTemplates(const Setup& setup) {
