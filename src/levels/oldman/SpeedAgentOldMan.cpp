@@ -1,5 +1,6 @@
 #include "levels/oldman/SpeedAgentOldMan.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "aiming/Player.h"
@@ -8,8 +9,13 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/World.h"
+#include "platform/io/Trace.h"
 
 namespace LevelSetupOldMan {
+namespace {
+// The hips of a body lying on the street are lower than this; standing, they are at 0.95 m.
+constexpr float kLandedHipsHeight = 0.4f;
+}  // namespace
 
 void SpeedAgentOldMan::Bind(platform::FieldBinder& b) {
     SpeedAgent::Bind(b);
@@ -48,6 +54,24 @@ platform::Routine SpeedAgentOldMan::ICrossRoad() {
     if (LevelSetup* level = LevelSetup::Instance()) level->EndLevel(true);
 }
 
+platform::Routine SpeedAgentOldMan::IWatchThrow() {
+    platform::SceneObject* hips = ragdollCameraFocusTransf.Get();
+    if (!hips) co_return;
+    const float start = hips->GetTransform().Position().y;
+    float peak = start;
+    for (;;) {
+        co_await platform::NextFrame();
+        if (!ragdollCameraFocusTransf) co_return;
+        const float y = ragdollCameraFocusTransf->GetTransform().Position().y;
+        peak = std::max(peak, y);
+        if (y < kLandedHipsHeight) break;
+    }
+    // Centimetres are all a reader needs.
+    platform::Trace::Emit("act", {{"agent", Name()},
+                                  {"what", "landed"},
+                                  {"lift", std::round(double(peak - start) * 100) / 100}});
+}
+
 void SpeedAgentOldMan::Celebrate() {
     Player::TurnToCamera(Owner());
     platform::Vec3 p = GetTransform().Position();
@@ -62,12 +86,15 @@ void SpeedAgentOldMan::GetHit(platform::SceneObject& vehicleTransf) {
     SoundManager::PlayOldManDeadSound();
     SoundManager::PlayHitSound();
     StopAllRoutines();
+    platform::Trace::Emit("act",
+                          {{"agent", Name()}, {"what", "hit"}, {"by", vehicleTransf.Name()}});
     platform::Vec3 figure = anim ? anim->GetTransform().Position() : GetTransform().Position();
     float d = platform::Vec3::Distance(figure, vehicleTransf.GetTransform().Position());
     if (RagdollHumanoid* ragdoll = ragdollScript.Get()) {
         ragdoll->SwitchToRagdoll();
         float centerY = BeamTargetTransf() ? BeamTargetTransf()->GetTransform().Position().y : 0;
         ragdoll->AddForceWithTorqueX({0, d * flySpeed, 0}, d * flyTorque, centerY);
+        StartRoutine(IWatchThrow());
     }
     if (platform::SceneObject* walker = walkerRagdollTransf.Get())
         walker->GetTransform().SetParent(&GetTransform(), true);

@@ -24,6 +24,8 @@ public:
 
 private:
     platform::Routine ICrossRoad();
+    // Tells the trace when the thrown body is down on the street and how high its hips rose.
+    platform::Routine IWatchThrow();
 
     platform::Ref<platform::SceneObject> destinationTransf;
     float movingSpeed = 1;
