@@ -52,6 +52,18 @@ protected:
         Transform* prompt = managers ? managers->Find("Canvas/TapToContinue") : nullptr;
         return prompt && prompt->Owner().ActiveInHierarchy();
     }
+    // Chaser i put on its target: it arrives at the next step.
+    void PutOnTarget(int i) {
+        const std::string name = "Chaser" + std::to_string(i);
+        Obj(name).GetTransform().SetPosition(Obj(name + "Target").GetTransform().Position());
+    }
+    // Two chasers hit, then the third arrives.
+    void LoseWithTwoHits() {
+        DriveInto(Chaser(1));
+        DriveInto(Chaser(2));
+        PutOnTarget(3);
+        Frame();
+    }
     // The car stops where it is and is put over the chaser: the contact comes at the next step.
     void DriveInto(SpeedAgentBanditChaser& chaser) {
         Car().StopAllRoutines();
@@ -158,11 +170,7 @@ TEST_F(BanditLevel, TwoChasersArrivingInOneFrameEndTheLevelOnce) {
 
 TEST_F(BanditLevel, ARetryCountsItsHitsFromZero) {
     ToChase();
-    DriveInto(Chaser(1));
-    DriveInto(Chaser(2));
-    SceneObject& last = Obj("Chaser3");
-    last.GetTransform().SetPosition(Obj("Chaser3Target").GetTransform().Position());
-    Frame();
+    LoseWithTwoHits();
     Until(GamePhase::EndGame, 300);
     EXPECT_EQ(SpeedAgentBanditChaser::Class().chasersHit, 2);
     Tap(game.Interface().ElementCentre("RetryButton").value());
@@ -175,11 +183,7 @@ TEST_F(BanditLevel, ARetryCountsItsHitsFromZero) {
 
 TEST_F(BanditLevel, AHitAfterAnArrivalDoesNotTurnTheLossIntoAVictory) {
     ToChase();
-    DriveInto(Chaser(1));
-    DriveInto(Chaser(2));
-    SceneObject& last = Obj("Chaser3");
-    last.GetTransform().SetPosition(Obj("Chaser3Target").GetTransform().Position());
-    Frame();
+    LoseWithTwoHits();
     ASSERT_EQ(Count(Traced(), "endgame", {{"victory", false}}), 1);
     DriveInto(Chaser(3));  // the car still drives for a second
     EXPECT_EQ(SpeedAgentBanditChaser::Class().chasersHit, 3) << "the hit still counts";
@@ -190,8 +194,7 @@ TEST_F(BanditLevel, AHitAfterAnArrivalDoesNotTurnTheLossIntoAVictory) {
 
 TEST_F(BanditLevel, TheCarStopsOneSecondAfterTheEnd) {
     ToChase();
-    SceneObject& last = Obj("Chaser3");
-    last.GetTransform().SetPosition(Obj("Chaser3Target").GetTransform().Position());
+    PutOnTarget(3);
     Frame();
     ASSERT_EQ(Phase(), GamePhase::Simulation);
     Seconds(0.9);

@@ -8,6 +8,7 @@
 #include "levels/redlight/ViewWedge.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "support/CaseName.h"
 #include "support/ContentFixture.h"
 
 using namespace platform;
@@ -148,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     Values, WedgeContent,
     ::testing::Combine(
         ::testing::Values("ArcFOV", "FieldOfView"),
-        ::testing::Values(BadWedge{"wider than a turn", R"("viewAngle": 400)", "viewAngle"},
+        ::testing::Values(BadWedge{"negative reach", R"("viewRadius": -1)", "viewRadius"},
+                          BadWedge{"wider than a turn", R"("viewAngle": 400)", "viewAngle"},
                           BadWedge{"no rays a degree", R"("meshResolution": 0)", "meshResolution"},
                           BadWedge{"too many rays", R"("viewAngle": 360, "meshResolution": 20)",
                                    "meshResolution"},
@@ -157,8 +159,5 @@ INSTANTIATE_TEST_SUITE_P(
                           BadWedge{"negative edge distance", R"("edgeDstThreshold": -1)",
                                    "edgeDstThreshold"})),
     [](const auto& p) {
-        std::string name = std::string(std::get<0>(p.param)) + "_" + std::get<1>(p.param).what;
-        for (char& c : name)
-            if (c == ' ') c = '_';
-        return name;
+        return CaseName::Of(std::string(std::get<0>(p.param)) + " " + std::get<1>(p.param).what);
     });

@@ -5,9 +5,11 @@
 struct CaseName {
     template <class ParamInfo>
     std::string operator()(const ParamInfo& p) const {
-        std::string name = p.param.what;
-        for (char& c : name)
+        return Of(p.param.what);
+    }
+    static std::string Of(std::string what) {
+        for (char& c : what)
             if (c == ' ') c = '_';
-        return name;
+        return what;
     }
 };

@@ -20,7 +20,6 @@ void ArcFOV::SetRadiusMultiplier(float value) {
 
 void ArcFOV::Bind(platform::FieldBinder& b) {
     b.Field("squidGame", squidGame);
-    b.Field("viewRadius", viewRadius);
     wedge.Bind(b);
     b.Field("transf", transf);
     b.Field("meshHolder", meshHolder);
@@ -29,10 +28,7 @@ void ArcFOV::Bind(platform::FieldBinder& b) {
     b.Field("squidGamePlayerMask", squidGamePlayerMask);
 }
 
-void ArcFOV::Validate(const platform::ContentCheck& check) const {
-    check.NonNegative("viewRadius", viewRadius);
-    wedge.Validate(check);
-}
+void ArcFOV::Validate(const platform::ContentCheck& check) const { wedge.Validate(check); }
 
 void ArcFOV::OnEnable() {
     if (platform::MeshRenderer* r = meshRenderer.Get(); r && matGreen)
@@ -79,8 +75,8 @@ platform::Vec3 ArcFOV::DirFromAngle(float angleInDegrees, bool angleIsGlobal) co
 }
 
 ViewCastInfo ArcFOV::ViewCast(float globalAngle) const {
-    return ViewWedge::Ray(GetTransform().Position(), globalAngle, viewRadius * RadiusMultiplier(),
-                          squidGamePlayerMask);
+    return ViewWedge::Ray(GetTransform().Position(), globalAngle,
+                          wedge.viewRadius * RadiusMultiplier(), squidGamePlayerMask);
 }
 
 EdgeInfo ArcFOV::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const {
@@ -92,7 +88,7 @@ void ArcFOV::DrawFieldOfView() {
     if (!mesh) return;
     // The origin is the same for every ray of the frame: read it once.
     const platform::Vec3 origin = GetTransform().Position();
-    const float reach = viewRadius * RadiusMultiplier();
+    const float reach = wedge.viewRadius * RadiusMultiplier();
     wedge.Draw(*mesh, GetTransform(), [&](float angle) {
         return ViewWedge::Ray(origin, angle, reach, squidGamePlayerMask);
     });

@@ -39,8 +39,8 @@ public:
     EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
     platform::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
 
-    float ViewRadius() const { return viewRadius; }
-    void SetViewRadius(float value) { viewRadius = value; }
+    float ViewRadius() const { return wedge.viewRadius; }
+    void SetViewRadius(float value) { wedge.viewRadius = value; }
     float ViewAngle() const { return wedge.viewAngle; }
     void SetViewAngle(float value) { wedge.viewAngle = value; }
     const ViewWedge& Wedge() const { return wedge; }
@@ -50,7 +50,6 @@ private:
     platform::Routine IFindTargetsWithDelay(float delay);
 
     platform::Ref<LevelSetupSquidGame> squidGame;
-    float viewRadius = 10;
     ViewWedge wedge;
     platform::Ref<platform::SceneObject> transf;
     platform::Ref<platform::MeshFilter> meshHolder;

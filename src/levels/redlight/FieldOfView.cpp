@@ -9,17 +9,13 @@ namespace LevelSetupSquidGame {
 void FieldOfView::Bind(platform::FieldBinder& b) {
     b.Field("transf", transf);
     b.Field("squidGame", squidGame);
-    b.Field("viewRadius", viewRadius);
     wedge.Bind(b);
     b.Field("obstacleMask", obstacleMask);
     b.Field("viewMeshHolder", viewMeshHolder);
     b.Field("viewMeshRenderer", viewMeshRenderer);
 }
 
-void FieldOfView::Validate(const platform::ContentCheck& check) const {
-    check.NonNegative("viewRadius", viewRadius);
-    wedge.Validate(check);
-}
+void FieldOfView::Validate(const platform::ContentCheck& check) const { wedge.Validate(check); }
 
 void FieldOfView::Start() {
     viewMesh = std::make_shared<platform::Mesh>();
@@ -80,7 +76,7 @@ platform::Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGloba
 }
 
 ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
-    return ViewWedge::Ray(GetTransform().Position(), globalAngle, viewRadius, obstacleMask);
+    return ViewWedge::Ray(GetTransform().Position(), globalAngle, wedge.viewRadius, obstacleMask);
 }
 
 EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast,
@@ -93,7 +89,7 @@ void FieldOfView::DrawFieldOfView() {
     if (!viewMesh) return;
     const platform::Vec3 origin = GetTransform().Position();
     wedge.Draw(*viewMesh, GetTransform(), [&](float angle) {
-        return ViewWedge::Ray(origin, angle, viewRadius, obstacleMask);
+        return ViewWedge::Ray(origin, angle, wedge.viewRadius, obstacleMask);
     });
 }
 

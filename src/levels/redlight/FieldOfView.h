@@ -40,7 +40,6 @@ private:
 
     platform::Ref<platform::SceneObject> transf;
     platform::Ref<LevelSetupSquidGame> squidGame;
-    float viewRadius = 10;
     ViewWedge wedge;
     int obstacleMask = 0;
     platform::Ref<platform::MeshFilter> viewMeshHolder;

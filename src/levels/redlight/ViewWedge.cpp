@@ -13,6 +13,7 @@ bool IsZero(const platform::Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; 
 }  // namespace
 
 void ViewWedge::Bind(platform::FieldBinder& b) {
+    b.Field("viewRadius", viewRadius);
     b.Field("viewAngle", viewAngle);
     b.Field("meshResolution", meshResolution);
     b.Field("edgeResolveIterations", edgeResolveIterations);
@@ -21,6 +22,7 @@ void ViewWedge::Bind(platform::FieldBinder& b) {
 }
 
 void ViewWedge::Validate(const platform::ContentCheck& check) const {
+    check.NonNegative("viewRadius", viewRadius);
     check.InRange("viewAngle", viewAngle, 0.0f, 360.0f);
     check.Positive("meshResolution", meshResolution);
     check.Require(StepCount() >= 1 && StepCount() <= 3600, "meshResolution",

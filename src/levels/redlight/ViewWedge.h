@@ -21,6 +21,7 @@ class ViewWedge {
 public:
     using Cast = std::function<ViewCastInfo(float globalAngle)>;
 
+    float viewRadius = 10;     // the rays' reach before any factor of the component's
     float viewAngle = 60;      // degrees, the full opening
     float meshResolution = 1;  // rays per degree
     int edgeResolveIterations = 4;
