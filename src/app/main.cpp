@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/Solver.h"
 #include "app/WindowedRunner.h"
+#include "platform/content/ContentError.h"
 #include "platform/io/Log.h"
 
 int main(int argc, char** argv) {
@@ -38,7 +39,14 @@ int main(int argc, char** argv) {
         if (level != platform::LogLevel::Info)
             std::cerr << platform::LogLevelName(level) << ": " << message << "\n";
     });
-    if (options.solve) return RunSolve(options);
-    if (options.headless) return RunHeadless(options);
-    return RunWindowed(options);
+    // A level's template is loaded when the level is first played, so its faults can surface
+    // in the middle of a run: the same clear failure as at the start.
+    try {
+        if (options.solve) return RunSolve(options);
+        if (options.headless) return RunHeadless(options);
+        return RunWindowed(options);
+    } catch (const platform::ContentError& e) {
+        platform::Log::Error(std::string("bad content: ") + e.what());
+        return 3;
+    }
 }

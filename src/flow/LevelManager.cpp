@@ -1,17 +1,9 @@
 #include "flow/LevelManager.h"
 
-#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentError.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
 #include "platform/io/Trace.h"
-
-const platform::Prefab* LevelManager::GetLevelSetupTemplate(int level) const {
-    if (levelSetupTemplates.empty()) return nullptr;
-    // 64-bit: level - 1 must not overflow for the smallest level number.
-    long long n = static_cast<long long>(levelSetupTemplates.size());
-    long long index = ((static_cast<long long>(level) - 1) % n + n) % n;
-    return levelSetupTemplates[static_cast<std::size_t>(index)].Get();
-}
 
 namespace {
 // Whether the expanded tree holds a component of one of the types, at any depth.
@@ -27,16 +19,22 @@ bool Holds(const nlohmann::json& node, std::initializer_list<const char*> types)
 }
 }  // namespace
 
-void LevelManager::Validate(const platform::ContentCheck& check) const {
-    for (std::size_t i = 0; i < levelSetupTemplates.size(); ++i)
-        if (const platform::Prefab* level = levelSetupTemplates[i].Get())
-            check.Require(!Holds(level->Tree(), {"LevelManager", "GameManager"}),
-                          "levelSetupTemplates[" + std::to_string(i) + "]",
-                          "template '" + level->Name() +
-                              "' holds the game's managers: a level would create itself again");
+std::shared_ptr<const platform::Prefab> LevelManager::GetLevelSetupTemplate(int level) const {
+    if (levelSetupTemplates.empty()) return nullptr;
+    // 64-bit: level - 1 must not overflow for the smallest level number.
+    long long n = static_cast<long long>(levelSetupTemplates.size());
+    long long index = ((static_cast<long long>(level) - 1) % n + n) % n;
+    const auto& ref = levelSetupTemplates[static_cast<std::size_t>(index)];
+    std::shared_ptr<const platform::Prefab> chosen = ref.Load();
+    if (Holds(chosen->Tree(), {"LevelManager", "GameManager"}))
+        throw platform::ContentError(
+            ref.store->PathOf(ref.name, platform::Prefab::kFileExtension), "", "",
+            "holds the game's managers: a level would create itself again");
+    return chosen;
 }
 
 void LevelManager::InitLevel(int level) {
+    std::shared_ptr<const platform::Prefab> chosen = GetLevelSetupTemplate(level);
     platform::World& world = GetWorld();
     platform::SceneObject* parent = worldspaceTransf.Get();
     if (parent) {
@@ -44,7 +42,6 @@ void LevelManager::InitLevel(int level) {
         for (int i = node.ChildCount() - 1; i >= 0; --i) world.Destroy(node.GetChild(i).Owner());
     }
     levelSetup = nullptr;
-    const platform::Prefab* chosen = GetLevelSetupTemplate(level);
     if (!chosen) {
         platform::Log::Error("No level can be created for level " + std::to_string(level) +
                              ": the list of level templates is empty");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow/LevelSetup.h"
+#include "platform/content/LazyAssetRef.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/SingletonMono.h"
 
@@ -15,10 +16,6 @@ public:
         b.Field("levelSetupTemplates", levelSetupTemplates);
     }
 
-    // A level template that holds a level manager or a game manager would make itself again
-    // when its managers wake: refused.
-    void Validate(const platform::ContentCheck& check) const override;
-
     void InitLevel(int level);
     // The current level's set-up; nullptr before the first level or when it has none.
     LevelSetup* GetLevelSetup() const { return levelSetup.Get(); }
@@ -27,11 +24,13 @@ public:
     std::vector<std::string> TemplateNames() const;
 
 private:
-    // The template for a level number; nullptr when the list is empty. Any level number picks
-    // one, also those below 1 (a save file may hold any).
-    const platform::Prefab* GetLevelSetupTemplate(int level) const;
+    // The template for a level number, loaded when first played; nullptr when the list is
+    // empty. Any level number picks one, also those below 1 (a save file may hold any). Throws
+    // ContentError for a template that cannot be used, among them one that holds a level
+    // manager or a game manager: it would make itself again when its managers wake.
+    std::shared_ptr<const platform::Prefab> GetLevelSetupTemplate(int level) const;
 
     platform::Ref<platform::SceneObject> worldspaceTransf;
-    std::vector<platform::AssetRef<platform::Prefab>> levelSetupTemplates;
+    std::vector<platform::LazyAssetRef<platform::Prefab>> levelSetupTemplates;
     platform::Ref<LevelSetup> levelSetup;
 };

@@ -202,6 +202,43 @@ TEST_F(HeadlessBinary, BadContentNamesTheFileTheObjectAndTheField) {
     EXPECT_NE(run.output.find("LevelSetup.speedLow"), std::string::npos) << run.output;
 }
 
+// A level's template is read when the level is first played: a fault in a later level does not
+// hold up the levels before it, and stops the run with the same clear failure when reached.
+TEST_F(HeadlessBinary, ALaterLevelsBadTemplateStopsTheRunWhenThatLevelIsPlayed) {
+    struct Case {
+        const char* what;
+        const char* level;
+        const char* message;
+    };
+    for (
+        const Case& c : {
+            Case{"a field of the wrong kind",
+                 R"({"name": "Bad", "components": [{"type": "LevelSetup", "speedLow": "slow"}]})",
+                 "LevelSetup.speedLow"},
+            Case{
+                "the game's managers inside the level",
+                R"({"name": "Bad", "components": [{"type": "LevelSetup"}, {"type": "GameManager"}]})",
+                "holds the game's managers"},
+            Case{"not JSON", "{\"name\": ", "is not valid JSON"},
+        }) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(dir.File("broken/levels"));
+        std::ofstream(dir.File("broken/main.scene.json"))
+            << R"({"objects": [{"prefab": "scene/game", "overrides": {"Managers": {"components": [
+                 {"type": "LevelManager", "levelSetupTemplates": [{"asset": "levels/first"}, {"asset": "levels/bad"}]}]}}}]})";
+        std::ofstream(dir.File("broken/levels/bad.json")) << c.level;
+        const std::string content = dir.File("broken") + ":" + kContent;
+        RunResult first = Play("", "--seconds 1", content);
+        EXPECT_EQ(first.status, 0) << first.output;
+        RunResult run = Play("0.2 key R\n", "--seconds 1", content);
+        EXPECT_EQ(run.status, 3) << run.output;
+        EXPECT_NE(run.output.find("bad content"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("levels/bad.json"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(Find(run.trace, "level", {{"level", 1}}).is_null()) << "level 1 was played";
+    }
+}
+
 TEST_F(HeadlessBinary, CheckContentPassesOnTheGameAndFailsOnBrokenContent) {
     std::string ok =
         std::string(SPEEDGAME_BINARY) + " --check-content --content " + kContent + " 2>&1";

@@ -41,14 +41,25 @@ std::string AssetStore::PathOf(const std::string& name, const std::string& exten
     return first.empty() ? name + extension : first;
 }
 
-nlohmann::json AssetStore::ReadJson(const std::string& name) const {
-    std::string path = PathOf(name, ".json");
-    // Only a regular file: a directory reads as nothing, and a pipe would block the game.
+namespace {
+// Only a regular file: a directory reads as nothing, and a pipe would block the game.
+std::ifstream OpenRegular(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
         throw ContentError(path, "", "", "is not a regular file");
     std::ifstream in(path);
     if (!in) throw ContentError(path, "", "", "cannot be opened");
+    return in;
+}
+}  // namespace
+
+void AssetStore::CheckReadable(const std::string& name, const std::string& extension) const {
+    OpenRegular(PathOf(name, extension));
+}
+
+nlohmann::json AssetStore::ReadJson(const std::string& name) const {
+    std::string path = PathOf(name, ".json");
+    std::ifstream in = OpenRegular(path);
     // A key given twice in one object is a mistake that the parser would settle silently (the
     // last one wins): refused, with the key named.
     std::vector<std::set<std::string>> keys;

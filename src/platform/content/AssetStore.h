@@ -44,6 +44,8 @@ public:
 
     // The file behind a name; throws ContentError for a name that is not a plain relative path.
     std::string PathOf(const std::string& name, const std::string& extension) const;
+    // Throws ContentError unless <name><extension> is a regular file that can be opened.
+    void CheckReadable(const std::string& name, const std::string& extension) const;
     // Reads and parses <name>.json; throws ContentError when missing or malformed.
     nlohmann::json ReadJson(const std::string& name) const;
 

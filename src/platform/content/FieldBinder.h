@@ -14,6 +14,7 @@
 #include "platform/content/AssetRef.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/BoundOperation.h"
+#include "platform/content/LazyAssetRef.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Color.h"
@@ -83,6 +84,19 @@ public:
                 return {&typeid(T), [&assets, i](AssetStore& store, const std::string& n) {
                             assets[i].name = n;
                             assets[i].asset = store.template Get<T>(n);
+                        }};
+            });
+    }
+
+    template <class T>
+    void Field(const char* name, std::vector<LazyAssetRef<T>>& assets) {
+        AssetListField(
+            name, [&assets](std::size_t n) { assets.resize(n); },
+            [&assets](std::size_t i) -> AssetSlot {
+                return {&typeid(T), [&assets, i](AssetStore& store, const std::string& n) {
+                            store.CheckReadable(n, T::kFileExtension);
+                            assets[i].name = n;
+                            assets[i].store = &store;
                         }};
             });
     }

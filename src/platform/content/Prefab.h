@@ -16,6 +16,8 @@ public:
     Prefab(AssetStore& store, std::string name, nlohmann::json tree)
         : store_(store), name_(std::move(name)), tree_(std::move(tree)) {}
 
+    static constexpr const char* kFileExtension = ".json";
+
     // Loads, expands and validates <name>.json; throws ContentError.
     static std::shared_ptr<const Prefab> LoadAsset(AssetStore& store, const std::string& name);
 
