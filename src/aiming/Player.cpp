@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelSetup.h"
 #include "platform/content/ContentCheck.h"
+#include "platform/io/Trace.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -21,6 +22,8 @@ bool Aiming() {
     GameManager* game = GameManager::Instance();
     return game && game->GetGamePhase() == GamePhase::SpeedManipulation;
 }
+
+void TraceBeam(const char* kind) { platform::Trace::Emit("beam", {{"kind", kind}}); }
 
 void SetAllActive(std::vector<platform::Ref<platform::SceneObject>>& objects, bool active) {
     for (auto& o : objects)
@@ -136,6 +139,7 @@ void Player::ShowBeam(Beam shown) {
     SetAllActive(glowSpeedupObjs, shown == Beam::SpeedUp);
     SetAllActive(glowSlowdownObjs, shown == Beam::SlowDown);
     beam = shown;
+    TraceBeam(shown == Beam::SpeedUp ? "speedup" : "slowdown");
 }
 
 void Player::HideBeam() {
@@ -147,6 +151,7 @@ void Player::HideBeam() {
     GetXYRotation();
     if (LaserGun* gun = laserGun.Get()) gun->Release();
     beam = Beam::None;
+    TraceBeam("none");
 }
 
 // A new two-entry list each time: the hand's own material, then the beam's.

@@ -128,4 +128,15 @@ TEST_F(OldManScenario, TwoFingersEachHoldTheirOwnButton) {
         EXPECT_TRUE(near(speeds[i].first, wantSpeeds[i].first)) << i << ": " << speeds[i].first;
         EXPECT_FLOAT_EQ(speeds[i].second, wantSpeeds[i].second) << i;
     }
+    // The beam follows the speed that applies.
+    std::vector<std::pair<double, std::string>> beams;
+    for (const auto& e : Events(trace, "beam")) beams.emplace_back(TimeOf(e), e["kind"]);
+    const std::vector<std::pair<double, std::string>> wantBeams = {
+        {3.45, "speedup"}, {3.8, "slowdown"}, {4.4, "none"}, {4.7, "slowdown"},
+        {4.9, "speedup"},  {5.1, "slowdown"}, {5.3, "none"}};
+    ASSERT_EQ(beams.size(), wantBeams.size());
+    for (std::size_t i = 0; i < beams.size(); ++i) {
+        EXPECT_TRUE(near(beams[i].first, wantBeams[i].first)) << i << ": " << beams[i].first;
+        EXPECT_EQ(beams[i].second, wantBeams[i].second) << i;
+    }
 }

@@ -18,8 +18,6 @@ struct Hit {
 void PrintTo(const Hit& hit, std::ostream* os) { *os << hit.what; }
 
 class OldManThrow : public ::testing::TestWithParam<Hit> {};
-
-double T(const nlohmann::json& event) { return event["t"].get<double>(); }
 }  // namespace
 
 TEST_P(OldManThrow, HeIsThrownLowAndLandsOnTheStreetBeforeThePanelOpens) {
@@ -42,12 +40,12 @@ TEST_P(OldManThrow, HeIsThrownLowAndLandsOnTheStreetBeforeThePanelOpens) {
     const double lift = landed["lift"].get<double>();
     EXPECT_GT(lift, 0.5) << "a car hit lifts him";
     EXPECT_LT(lift, 5.0) << "out of the view's reach";
-    const double airborne = T(landed) - T(hit);
+    const double airborne = TimeOf(landed) - TimeOf(hit);
     EXPECT_GE(airborne, 1.0) << "a tumble, not a drop";
     EXPECT_LE(airborne, 2.5) << "still in the air when the view should show him lying";
     const auto open = Find(run.trace, "popup", {{"name", "PopupLoss"}, {"op", "open"}});
     ASSERT_FALSE(open.is_null());
-    EXPECT_LT(T(landed), T(open));
+    EXPECT_LT(TimeOf(landed), TimeOf(open));
 }
 
 INSTANTIATE_TEST_SUITE_P(
