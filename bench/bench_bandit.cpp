@@ -7,13 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "BenchScratch.h"
-#include "app/BotPlay.h"
-#include "app/Game.h"
+#include "BenchLevel.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "levels/bandit/LevelSetupBandit.h"
-#include "platform/input/Input.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
@@ -21,25 +18,9 @@ constexpr int kStretch = 120;  // frames of flight measured from one level
 
 using LevelSetupBandit::SpeedAgentBanditChaser;
 
-int BanditLevelNumber() {
-    BotPlay::Setup setup;
-    setup.contentDir = SPEEDGAME_CONTENT_DIR;
-    setup.dataRoot = BenchScratch("bandit").string();
-    const auto templates = BotPlay::LevelTemplates(setup);
-    for (std::size_t i = 0; i < templates.size(); ++i)
-        if (templates[i] == "levels/bandit") return static_cast<int>(i) + 1;
-    return 0;
-}
-
 class SecondStage {
 public:
-    explicit SecondStage(int level) {
-        Game::Config config;
-        config.contentDir = SPEEDGAME_CONTENT_DIR;
-        config.dataDir = BenchScratch("bandit").string();
-        config.level = level;
-        game_ = std::make_unique<Game>(config);
-    }
+    SecondStage() : game_(std::make_unique<Game>(BenchLevel("bandit", "bandit"))) {}
 
     // Plays to the second stage and throws the first chaser; false if the level did not go so.
     bool Start() {
@@ -72,13 +53,7 @@ private:
         return static_cast<::LevelSetupBandit::LevelSetupBandit&>(
             *LevelManager::Instance()->GetLevelSetup());
     }
-    void Tap() {
-        game_->SetInputFeed([] { platform::Input::PressPointer({360, 640}); });
-        Frame();
-        game_->SetInputFeed([] { platform::Input::ReleasePointer(); });
-        Frame();
-        game_->SetInputFeed(nullptr);
-    }
+    void Tap() { BenchTap(*game_, kFrame); }
     bool Until(GamePhase phase) {
         for (int i = 0; i < 1200 && GameManager::Instance()->GetGamePhase() != phase; ++i) Frame();
         return GameManager::Instance()->GetGamePhase() == phase;
@@ -88,15 +63,15 @@ private:
 };
 
 void BM_BanditSecondStageFrame(benchmark::State& state) {
-    const int level = BanditLevelNumber();
-    if (level == 0) return state.SkipWithError("no bandit level in the main scene");
+    if (LevelNumberOf("bandit") == 0)
+        return state.SkipWithError("no bandit level in the main scene");
     std::unique_ptr<SecondStage> stage;
     int left = 0;
     for (auto _ : state) {
         if (left == 0) {
             state.PauseTiming();
             stage.reset();
-            stage = std::make_unique<SecondStage>(level);
+            stage = std::make_unique<SecondStage>();
             if (!stage->Start()) {
                 state.ResumeTiming();
                 return state.SkipWithError("the second stage did not start as planned");

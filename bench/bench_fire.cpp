@@ -5,33 +5,23 @@
 
 #include <string>
 
-#include "../tests/support/LevelList.h"
-#include "BenchScratch.h"
+#include "BenchLevel.h"
 #include "aiming/Player.h"
 #include "aiming/SpeedMaster.h"
 #include "app/Game.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelSetup.h"
-#include "platform/input/Input.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
 
 void BM_FireFrameFalling(benchmark::State& state) {
-    Game::Config config;
-    config.contentDir = SPEEDGAME_CONTENT_DIR;
-    config.dataDir = BenchScratch("fire").string();
-    config.level = LevelNumberOf("fire");
-    Game game(config);
+    Game game(BenchLevel("fire", "fire"));
     game.RunFrame(kFrame);
     // Tap to start: she falls and the aim finds her at once.
-    game.SetInputFeed([] { platform::Input::PressPointer({360, 640}); });
-    game.RunFrame(kFrame);
-    game.SetInputFeed([] { platform::Input::ReleasePointer(); });
-    game.RunFrame(kFrame);
-    game.SetInputFeed(nullptr);
+    BenchTap(game, kFrame);
     SpeedMaster::Instance()->SlowDown();
     game.RunFrame(kFrame);
     if (GameManager::Instance()->GetGamePhase() != GamePhase::SpeedManipulation ||

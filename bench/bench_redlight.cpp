@@ -11,18 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "../tests/support/LevelList.h"
-#include "BenchScratch.h"
+#include "BenchLevel.h"
+#include "BenchWindow.h"
 #include "app/Game.h"
 #include "flow/GameManager.h"
 #include "levels/redlight/FieldOfView.h"
 #include "levels/redlight/LevelSetupSquidGame.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
 #include "platform/render/GL.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 
 using Clock = std::chrono::steady_clock;
 using LevelSetupSquidGame::FieldOfView;
@@ -42,20 +40,9 @@ struct Running {
     std::vector<platform::Vec3> starts;
     int frames = 0;
 
-    static Game::Config Config() {
-        Game::Config config;
-        config.contentDir = SPEEDGAME_CONTENT_DIR;
-        config.dataDir = BenchScratch("redlight").string();
-        config.level = LevelNumberOf("redlight");
-        return config;
-    }
-    Running() : game(Config()) {
+    Running() : game(BenchLevel("redlight", "redlight")) {
         game.RunFrame(kFrame);
-        game.SetInputFeed([] { platform::Input::PressPointer({360, 640}); });
-        game.RunFrame(kFrame);
-        game.SetInputFeed([] { platform::Input::ReleasePointer(); });
-        game.RunFrame(kFrame);
-        game.SetInputFeed(nullptr);
+        BenchTap(game, kFrame);
         game.RunFrame(kFrame);
         level = ::LevelSetupSquidGame::LevelSetupSquidGame::Current();
         if (!level) return;
@@ -161,21 +148,10 @@ void BM_RedLightWedgeRebuildAgainstItsRays(benchmark::State& state) {
 }
 BENCHMARK(BM_RedLightWedgeRebuildAgainstItsRays)->Unit(benchmark::kMicrosecond);
 
-platform::Window& Context() {
-    static std::unique_ptr<platform::Window> window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::Window::Config config;
-        config.visible = false;
-        return platform::Window::Open(config);
-    }();
-    if (!window) std::abort();
-    return *window;
-}
-
 // A drawn frame of the running crowd; the crowd's draw calls are the frame's less those of
 // the same frame without it.
 void BM_RedLightDrawnFrame(benchmark::State& state) {
-    Context();
+    BenchWindow();
     platform::Screen::SetSize(720, 1280);
     Running run;
     if (!run.Ok()) return state.SkipWithError("the level is not under way");

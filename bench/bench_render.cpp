@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BenchScratch.h"
+#include "BenchWindow.h"
 #include "app/Game.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -21,22 +22,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 
 namespace {
 constexpr int kWidth = 720, kHeight = 1280;
 constexpr int kMeshes = 300;
-
-platform::Window& Context() {
-    static std::unique_ptr<platform::Window> window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::Window::Config config;
-        config.visible = false;
-        return platform::Window::Open(config);
-    }();
-    if (!window) std::abort();
-    return *window;
-}
 
 // A field of boxes, spheres and capsules in three materials in front of the camera.
 struct Field {
@@ -71,7 +60,7 @@ struct Field {
 
 // The engine's side of a frame: gathering, sorting and batching the 300 renderers.
 void BM_PrepareFrame300Meshes3Materials(benchmark::State& state) {
-    Context();
+    BenchWindow();
     platform::Screen::SetSize(kWidth, kHeight);
     Field field;
     platform::Renderer renderer;
@@ -83,7 +72,7 @@ BENCHMARK(BM_PrepareFrame300Meshes3Materials)->Unit(benchmark::kMicrosecond);
 // Prepare and the GL calls, without waiting for the picture. On Mesa's software renderer the
 // driver shades the vertices inside the draw calls, so this includes work a GPU would do.
 void BM_SubmitFrame300Meshes3Materials(benchmark::State& state) {
-    Context();
+    BenchWindow();
     platform::Screen::SetSize(kWidth, kHeight);
     Field field;
     platform::Renderer renderer;
@@ -103,7 +92,7 @@ void BM_SubmitFrame300Meshes3Materials(benchmark::State& state) {
 BENCHMARK(BM_SubmitFrame300Meshes3Materials)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawnFrame300Meshes3Materials(benchmark::State& state) {
-    Context();
+    BenchWindow();
     platform::Screen::SetSize(kWidth, kHeight);
     Field field;
     platform::Renderer renderer;

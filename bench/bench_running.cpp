@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "../tests/support/LevelList.h"
-#include "BenchScratch.h"
+#include "BenchLevel.h"
 #include "aiming/Player.h"
 #include "aiming/SpeedMaster.h"
 #include "app/Game.h"
@@ -15,7 +14,6 @@
 #include "flow/LevelManager.h"
 #include "levels/running/LevelSetupRunning.h"
 #include "levels/running/Spectator.h"
-#include "platform/input/Input.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
@@ -33,11 +31,7 @@ bool StartRace(Game& game) {
         if (!point) return false;
         point->SetPosition(point->Position() + platform::Vec3{0, 0, -1e5f});
     }
-    game.SetInputFeed([] { platform::Input::PressPointer({360, 700}); });
-    game.RunFrame(kFrame);
-    game.SetInputFeed([] { platform::Input::ReleasePointer(); });
-    game.RunFrame(kFrame);
-    game.SetInputFeed(nullptr);
+    BenchTap(game, kFrame, {360, 700});
     for (int i = 0; i < 60; ++i) game.RunFrame(kFrame);
     return GameManager::Instance()->GetGamePhase() == GamePhase::SpeedManipulation &&
            Race().GetResult() == LevelSetupRunning::Result::Undecided;
@@ -57,10 +51,7 @@ bool Animated() {
 }
 
 Game::Config RaceConfig() {
-    Game::Config config;
-    config.contentDir = SPEEDGAME_CONTENT_DIR;
-    config.dataDir = BenchScratch("running").string();
-    config.level = LevelNumberOf("running");
+    Game::Config config = BenchLevel("running", "running");
     config.seed = 3;
     return config;
 }
