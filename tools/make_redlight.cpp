@@ -340,7 +340,7 @@ int main(int argc, char** argv) {
                   {"bulletTemplate", Asset("redlight/bullet")},
                   {"bloodParticle", Asset("redlight/blood")},
                   {"bloodY", 0.02f},
-                  {"bloodScale", 1},
+                  {"bloodScale", 2.2f},
                   {"finishZ", kFinishZ},
                   {"fovGreen", Asset("materials/vision_green")},
                   {"fovRed", Asset("materials/vision_red")},

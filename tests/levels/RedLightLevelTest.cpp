@@ -5,6 +5,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "levels/redlight/LevelSetupSquidGame.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/LevelFixture.h"
 #include "support/TestWorld.h"
@@ -248,4 +249,29 @@ TEST_F(RedLightLevel, ABulletMeantForAnotherRunnerPassesThrough) {
         ++splashes;
     }
     EXPECT_EQ(splashes, 2) << "one splash a death";
+}
+
+TEST_F(RedLightLevel, ASplashAtTheFinishReadsFromTheStartViewAndOutlastsALongPlay) {
+    Start();
+    const Camera& view = *Camera::Main();
+    const Vec3 eye = view.GetTransform().Position();
+    for (auto& runner : RedLight().Extras()) runner->StopAllRoutines();
+    // Runners are caught and shot near the finish, the far end of the field from the view.
+    SquidGameExtra& runner = Extra(0);
+    const Vec3 p = runner.GetTransform().LocalPosition();
+    runner.GetTransform().SetLocalPosition({p.x, p.y, RedLight().FinishZ() - 2});
+    runner.Die();
+    auto splashes = Level().GetComponentsInChildren<PoolParticle>();
+    ASSERT_EQ(splashes.size(), 1u);
+    const Transform& puddle = *splashes[0]->GetTransform().Find("Puddle");
+    const Vec3 c = puddle.Position();
+    const float half = puddle.LossyScale().x / 2;
+    const float across = view.WorldToScreenPoint(c + Vec3{half, 0, 0}).x -
+                         view.WorldToScreenPoint(c - Vec3{half, 0, 0}).x;
+    EXPECT_GE(across, 720 / 10.0f)
+        << "a tenth of the screen's width at least, seen from " << (c - eye).Length() << " m";
+    // A death on the head's first look still shows on the panel of a play that took three
+    // looks more (6 s a look).
+    Seconds(20);
+    EXPECT_TRUE(splashes[0]->Owner().ActiveSelf());
 }
