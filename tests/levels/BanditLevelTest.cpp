@@ -2,10 +2,13 @@
 // the chasers' shared count of hits and arrivals, and the content values refused at load.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "levels/bandit/LevelSetupBandit.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
 #include "support/CaseName.h"
 #include "support/ContentFixture.h"
 #include "support/LevelFixture.h"
@@ -255,4 +258,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BanditContentCheck, AGoodChaserLoads) {
     ContentFixture f;
     EXPECT_NO_THROW(f.Build(BanditJson(kChaser + R"(, { "type": "Rigidbody" })")));
+}
+
+TEST_F(BanditLevel, TheChaseIsFramedCloseEnoughToAimAtOnAPhone) {
+    ToChase();
+    const Camera& view = *Camera::Main();
+    // Each chaser, where the car meets him, stands at least a seventeenth of the screen's height.
+    Car().SetSpeed(2.5f);
+    std::set<int> measured;
+    for (int f = 0; f < 60 * 12 && measured.size() < 3; ++f) {
+        Frame();
+        for (int i = 1; i <= 3; ++i) {
+            if (measured.count(i) || !Chaser(i).HitByVehicle()) continue;
+            measured.insert(i);
+            const Vec3 feet = Obj("Chaser" + std::to_string(i)).GetTransform().Position();
+            const float tall = view.WorldToScreenPoint(feet + Vec3{0, 1.75f, 0}).y -
+                               view.WorldToScreenPoint(feet).y;
+            EXPECT_GE(tall, 1280 / 17.0f)
+                << "chaser " << i << " at " << (feet - view.GetTransform().Position()).Length()
+                << " m";
+        }
+    }
+    EXPECT_EQ(measured.size(), 3u) << "the car met every chaser";
 }
