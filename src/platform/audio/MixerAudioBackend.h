@@ -10,6 +10,8 @@ struct Mix_Chunk;
 
 namespace platform {
 
+struct MixerLibrary;
+
 class MixerAudioBackend final : public AudioBackend {
 public:
     // nullptr (and a log line) when there is no sound device: the caller keeps the silent one.
@@ -22,13 +24,14 @@ public:
     void EndAfter(int voice, const AudioClip& clip, float seconds) override;
 
 private:
-    MixerAudioBackend() = default;
+    explicit MixerAudioBackend(const MixerLibrary& mix) : mix_(mix) {}
     struct Loaded {
         std::shared_ptr<const AudioClip> clip;  // keeps the samples the chunk points into
         Mix_Chunk* chunk;
     };
     // Whether the voice still plays that clip: it may have ended and gone to another sound.
     bool Plays(int voice, const AudioClip& clip) const;
+    const MixerLibrary& mix_;
     std::map<const AudioClip*, Loaded> chunks_;
     float limiterGain_ = 1;  // the audio thread's alone, once the device plays
 };

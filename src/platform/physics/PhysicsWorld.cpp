@@ -192,12 +192,22 @@ struct RayWalk {
     }
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and pair algorithms, written through when
+// the world is made (4 MiB). A level needs far fewer at once; past
+// the pools Bullet takes blocks from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world),
       pairFilter_(std::make_unique<ContactPairs>()),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
