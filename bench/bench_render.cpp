@@ -58,51 +58,55 @@ struct Field {
     }
 };
 
-// The engine's side of a frame: gathering, sorting and batching the 300 renderers.
-void BM_PrepareFrame300Meshes3Materials(benchmark::State& state) {
-    BenchWindow();
-    platform::Screen::SetSize(kWidth, kHeight);
+// The field in the hidden window's context at the phone's size, with its renderer and a target
+// of that size bound.
+struct Drawing {
+    struct Context {
+        Context() {
+            BenchWindow();
+            platform::Screen::SetSize(kWidth, kHeight);
+        }
+    } context;
     Field field;
     platform::Renderer renderer;
-    renderer.Draw(field.world, kWidth, kHeight);  // the first frame uploads the meshes
-    for (auto _ : state) renderer.Prepare(field.world);
+    platform::RenderTarget target;
+
+    Drawing() { target.Bind(kWidth, kHeight); }
+    void Draw() { renderer.Draw(field.world, kWidth, kHeight); }
+};
+
+// The engine's side of a frame: gathering, sorting and batching the 300 renderers.
+void BM_PrepareFrame300Meshes3Materials(benchmark::State& state) {
+    Drawing d;
+    d.Draw();  // the first frame uploads the meshes
+    for (auto _ : state) d.renderer.Prepare(d.field.world);
 }
 BENCHMARK(BM_PrepareFrame300Meshes3Materials)->Unit(benchmark::kMicrosecond);
 
 // Prepare and the GL calls, without waiting for the picture. On Mesa's software renderer the
 // driver shades the vertices inside the draw calls, so this includes work a GPU would do.
 void BM_SubmitFrame300Meshes3Materials(benchmark::State& state) {
-    BenchWindow();
-    platform::Screen::SetSize(kWidth, kHeight);
-    Field field;
-    platform::Renderer renderer;
-    platform::RenderTarget target;
-    target.Bind(kWidth, kHeight);
-    renderer.Draw(field.world, kWidth, kHeight);
+    Drawing d;
+    d.Draw();
     platform::gl::Finish();
     for (auto _ : state) {
-        renderer.Draw(field.world, kWidth, kHeight);
+        d.Draw();
         state.PauseTiming();
         platform::gl::Finish();
         state.ResumeTiming();
     }
-    state.counters["draw_calls"] = renderer.LastFrame().drawCalls;
-    state.counters["meshes"] = renderer.LastFrame().instances;
+    state.counters["draw_calls"] = d.renderer.LastFrame().drawCalls;
+    state.counters["meshes"] = d.renderer.LastFrame().instances;
 }
 BENCHMARK(BM_SubmitFrame300Meshes3Materials)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawnFrame300Meshes3Materials(benchmark::State& state) {
-    BenchWindow();
-    platform::Screen::SetSize(kWidth, kHeight);
-    Field field;
-    platform::Renderer renderer;
-    platform::RenderTarget target;
-    target.Bind(kWidth, kHeight);
+    Drawing d;
     for (auto _ : state) {
-        renderer.Draw(field.world, kWidth, kHeight);
+        d.Draw();
         platform::gl::Finish();
     }
-    state.counters["draw_calls"] = renderer.LastFrame().drawCalls;
+    state.counters["draw_calls"] = d.renderer.LastFrame().drawCalls;
 }
 BENCHMARK(BM_DrawnFrame300Meshes3Materials)->Unit(benchmark::kMillisecond);
 
