@@ -27,11 +27,10 @@ protected:
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) game.RunFrame(1.0f / 60);
     }
     std::size_t Saves() {
-        std::size_t n = 0;
-        for (std::string line; std::getline(trace, line);)
-            if (nlohmann::json::parse(line)["ev"] == "save") ++n;
+        // The lines written since the last call.
+        const int n = Count(ParseTrace(trace), "save");
         trace.clear();
-        return n;
+        return std::size_t(n);
     }
 };
 }  // namespace

@@ -23,14 +23,14 @@ TEST(AimingRun, HoldingSlowDownSlowsTheAimedAgentUntilReleaseAndTheBeamIsCapture
     ASSERT_FALSE(Find(trace, "phase", {{"to", "SpeedManipulation"}}).is_null());
     TraceLines speeds;
     for (const auto& e : Events(trace, "speed"))
-        if (e["agent"] == "Target" && e["t"].get<double>() > 0.3) speeds.push_back(e);
+        if (e["agent"] == "Target" && TimeOf(e) > 0.3) speeds.push_back(e);
     ASSERT_EQ(speeds.size(), 2u);
     EXPECT_DOUBLE_EQ(speeds[0]["speed"].get<double>(), 0.25);
-    EXPECT_DOUBLE_EQ(speeds[0]["t"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(TimeOf(speeds[0]), 1.0);
     EXPECT_EQ(speeds[1]["speed"], 1.0) << "exactly 1, not the speed before the press";
-    EXPECT_DOUBLE_EQ(speeds[1]["t"].get<double>(), 2.5);
+    EXPECT_DOUBLE_EQ(TimeOf(speeds[1]), 2.5);
     for (const auto& e : Events(trace, "speed"))
-        if (e["t"].get<double>() > 0.3) {
+        if (TimeOf(e) > 0.3) {
             EXPECT_EQ(e["agent"], "Target") << "only the aimed agent";
         }
 

@@ -60,7 +60,7 @@ TEST_F(HeadlessBinary, TapStartsTheSimulationAndSetsEveryAgentToSpeedOne) {
     ASSERT_EQ(phases.size(), 1u) << "a second tap in Simulation starts nothing";
     EXPECT_EQ(phases[0]["from"], "TapToStart");
     EXPECT_EQ(phases[0]["to"], "Simulation");
-    EXPECT_DOUBLE_EQ(phases[0]["t"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(TimeOf(phases[0]), 0.5);
     auto speeds = Events(run.trace, "speed");
     ASSERT_EQ(speeds.size(), 2u);
     EXPECT_EQ(speeds[0]["agent"], "Walker");
@@ -79,7 +79,7 @@ TEST_F(HeadlessBinary, DevelopmentKeysAdvanceRestartAndCapture) {
     // R does not save: the only save is the one at the end of the run.
     auto saves = Events(run.trace, "save");
     ASSERT_EQ(saves.size(), 1u);
-    EXPECT_DOUBLE_EQ(saves[0]["t"].get<double>(), 3.0);
+    EXPECT_DOUBLE_EQ(TimeOf(saves[0]), 3.0);
     EXPECT_FALSE(Find(run.trace, "log", {{"msg", "Screenshot captured: Capture01.png"}}).is_null());
     EXPECT_FALSE(Find(run.trace, "log", {{"msg", "Screenshot captured: Capture02.png"}}).is_null());
 }
@@ -265,7 +265,7 @@ TEST_F(HeadlessBinary, AWindowedRunPlaysTheScriptOnGameTimeAndWritesTheSameTrace
     EXPECT_EQ(run.trace.back()["ev"], "end");
     auto started = Find(run.trace, "phase", {{"from", "TapToStart"}, {"to", "Simulation"}});
     ASSERT_FALSE(started.is_null()) << run.output;
-    EXPECT_DOUBLE_EQ(started["t"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(TimeOf(started), 0.5);
     EXPECT_EQ(started["frame"], 33);  // frames of 1/64 s: exact sums
     EXPECT_FALSE(Find(run.trace, "save", {{"ok", true}}).is_null());
 }

@@ -35,11 +35,8 @@ TEST_F(OldManScenario, DoingNothingLosesAndTheLossPanelOpensThreeSecondsAfterThe
     ASSERT_FALSE(open.is_null());
     EXPECT_NEAR(TimeOf(open) - TimeOf(end), 3.0, kFrame + 1e-6);
     // The car sounds are off from half a second before the panel.
-    for (const auto& e : Events(trace, "sound")) {
-        if (e["name"].get<std::string>().rfind("Car", 0) == 0 && e["op"] == "play") {
-            EXPECT_LT(TimeOf(e), TimeOf(open) - 0.5 + 1e-6) << e.dump();
-        }
-    }
+    for (const auto& e : SoundsPlayed(trace, "Car"))
+        EXPECT_LT(TimeOf(e), TimeOf(open) - 0.5 + 1e-6) << e.dump();
     EXPECT_TRUE(Find(trace, "save", {{"level", 2}}).is_null());
     for (const auto& save : Events(trace, "save"))
         EXPECT_EQ(save["cash"], 0) << "a loss pays nothing";
@@ -95,14 +92,8 @@ TEST_F(OldManScenario, AfterTheHitTheNextCarInTheLaneDoesNotHitHimAgain) {
     std::ofstream(script) << "0.5 tap\n3.45 down @SlowDownButton\n5.6 up\n";
     TraceLines trace = Play(script, 14);
     ASSERT_EQ(Events(trace, "endgame").size(), 1u);
-    int opened = 0, deathCries = 0;
-    for (const auto& e : Events(trace, "popup"))
-        if (e["name"] == "PopupLoss" && e["op"] == "open") ++opened;
-    for (const auto& e : Events(trace, "sound"))
-        if (e["op"] == "play" && e["name"].get<std::string>().rfind("MaleDead", 0) == 0)
-            ++deathCries;
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(deathCries, 1) << "the hit is heard once";
+    EXPECT_EQ(Count(trace, "popup", {{"name", "PopupLoss"}, {"op", "open"}}), 1);
+    EXPECT_EQ(SoundsPlayed(trace, "MaleDead").size(), 1u) << "the hit is heard once";
     auto ended = Find(trace, "phase", {{"to", "EndGame"}});
     ASSERT_FALSE(ended.is_null());
     EXPECT_TRUE(Find(trace, "phase", {{"from", "EndGame"}}).is_null()) << "the panel stays up";

@@ -100,13 +100,13 @@ TEST_F(OutcomeFlow, VictorySavesTheNextLevelAtOnceAndContinueStartsIt) {
     auto end = Find(trace, "endgame");
     ASSERT_FALSE(end.is_null());
     EXPECT_EQ(end["victory"], true);
-    EXPECT_DOUBLE_EQ(end["t"].get<double>(), 0.7);
+    EXPECT_DOUBLE_EQ(TimeOf(end), 0.7);
     // After the delay: the phase, the save of level + 1 and the popup, in that order.
     auto toEnd = Find(trace, "phase", {{"to", "EndGame"}});
     auto save = Find(trace, "save");
     auto open = Find(trace, "popup", {{"name", "PopupVictory"}, {"op", "open"}});
     ASSERT_FALSE(toEnd.is_null() || save.is_null() || open.is_null());
-    EXPECT_NEAR(toEnd["t"].get<double>(), 1.7, 1e-9);
+    EXPECT_NEAR(TimeOf(toEnd), 1.7, 1e-9);
     EXPECT_EQ(save["level"], 2);
     EXPECT_EQ(save["ok"], true);
     EXPECT_EQ(save["frame"], toEnd["frame"]);
@@ -114,7 +114,7 @@ TEST_F(OutcomeFlow, VictorySavesTheNextLevelAtOnceAndContinueStartsIt) {
     // Continue: the popup closes and the saved level starts, waiting for a tap.
     auto close = Find(trace, "popup", {{"name", "PopupVictory"}, {"op", "close"}});
     ASSERT_FALSE(close.is_null());
-    EXPECT_GE(close["t"].get<double>(), 3.0);
+    EXPECT_GE(TimeOf(close), 3.0);
     auto next = Find(trace, "level", {{"level", 2}});
     ASSERT_FALSE(next.is_null());
     EXPECT_EQ(next["template"], "levels/lose");
@@ -128,12 +128,12 @@ TEST_F(OutcomeFlow, LossKeepsTheLevelAndRetryStartsItAgain) {
     EXPECT_EQ(end["victory"], false);
     auto open = Find(trace, "popup", {{"name", "PopupLoss"}, {"op", "open"}});
     ASSERT_FALSE(open.is_null());
-    EXPECT_NEAR(open["t"].get<double>(), 1.2, 1e-9);
+    EXPECT_NEAR(TimeOf(open), 1.2, 1e-9);
     // No save before the run's own at the end, and it keeps the level the record held: the run
     // chose level 2 to try it, not to be saved there.
     auto saves = Events(trace, "save");
     ASSERT_EQ(saves.size(), 1u);
-    EXPECT_DOUBLE_EQ(saves[0]["t"].get<double>(), 6.0);
+    EXPECT_DOUBLE_EQ(TimeOf(saves[0]), 6.0);
     EXPECT_EQ(saves[0]["level"], 1);
     auto levels = Events(trace, "level");
     ASSERT_EQ(levels.size(), 2u);
@@ -225,8 +225,7 @@ TEST_F(OutcomeFlow, AVictoryPaysItsCashIntoTheSaveOfTheNextLevelAndTheCounterCou
     EXPECT_EQ(counts.back()["target"], 170);
     for (std::size_t i = 1; i < counts.size(); ++i) {
         EXPECT_GT(counts[i]["target"].get<int>(), counts[i - 1]["target"].get<int>());
-        EXPECT_GT(counts[i]["t"].get<double>(), saves[0]["t"].get<double>() + 2.0)
-            << "each after its icon's flight";
+        EXPECT_GT(TimeOf(counts[i]), TimeOf(saves[0]) + 2.0) << "each after its icon's flight";
     }
 }
 

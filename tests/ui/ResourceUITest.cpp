@@ -202,13 +202,7 @@ protected:
         PlayerDataManager::SetPlayerData(record);
         cash->Init();
     }
-    TraceLines CashEvents() {
-        TraceLines lines;
-        std::istringstream in(trace_.str());
-        for (std::string line; std::getline(in, line);)
-            if (auto e = nlohmann::json::parse(line); e["ev"] == "cash") lines.push_back(e);
-        return lines;
-    }
+    TraceLines CashEvents() { return Events(ParseTrace(trace_.str()), "cash"); }
     std::ostringstream trace_;
     CashUI* cash = nullptr;
 };
