@@ -20,6 +20,7 @@ struct WholeRun {
     std::uint64_t seed = 7;
     std::string options{};  // more of the command line, e.g. "--level 2 --size 180x320"
     bool headless = true;   // else windowed, drawn offscreen by the tests' video driver
+    std::string guard{};    // a command the program runs under, e.g. "timeout 30"
 
     struct Result {
         int status = -1;
@@ -40,7 +41,7 @@ struct WholeRun {
         }
         const std::string trace = result.traceFile = dir.File(dataName + ".trace.jsonl");
         std::remove(trace.c_str());
-        std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + SPEEDGAME_BINARY +
+        std::string command = "SDL_VIDEODRIVER=offscreen " + guard + " " + SPEEDGAME_BINARY +
                               (headless ? " --headless" : "") + " --seed " + std::to_string(seed) +
                               " --data-dir " + result.dataDir + " --content " + content +
                               " --trace " + trace + " " + options;

@@ -30,16 +30,19 @@ void LevelSetupBandit::Bind(platform::FieldBinder& b) {
 }
 
 void LevelSetupBandit::Validate(const platform::ContentCheck& check) const {
+    LevelSetup::Validate(check);
     check.Require(banditGun && girl && vehicle, "banditGun",
                   "girl and vehicle must all be set: both stages need them");
     for (const auto& chaser : chasers)
         check.Require(chaser.Get() != nullptr, "chasers", "every entry must be a chaser");
+    // Angles in degrees: within a turn either way, as the view turns towards them.
     for (auto [field, value] : {std::pair{"rotY0", rotY0},
                                 {"rotY1", rotY1},
                                 {"cam2RotY", cam2RotY},
-                                {"rotYEnd", rotYEnd}})
-        check.Finite(field, value);
-    check.Require(rotYMin2 <= rotYMax2, "rotYMin2", "must not exceed rotYMax2");
+                                {"rotYEnd", rotYEnd},
+                                {"rotYMin2", rotYMin2}})
+        check.InRange(field, value, -360, 360);
+    check.InRange("rotYMax2", rotYMax2, rotYMin2, 360);
     check.Finite("cam2Pos", cam2Pos);
     check.NonNegative("changeCamTime", changeCamTime);
 }

@@ -21,7 +21,7 @@ void SpeedAgentBanditGun::Validate(const platform::ContentCheck& check) const {
     check.Require(bulletStartTransf && bulletEndTransf, "bulletStartTransf",
                   "and bulletEndTransf must both be set: they give the bullet's line");
     check.Require(bullet.Get() != nullptr, "bullet", "the gunman needs his bullet");
-    check.Finite("rotYEnd", rotYEnd);
+    check.InRange("rotYEnd", rotYEnd, -360, 360);
 }
 
 void SpeedAgentBanditGun::Shoot() {

@@ -14,7 +14,7 @@ void SpeedAgentBullet::Bind(platform::FieldBinder& b) {
 
 void SpeedAgentBullet::Validate(const platform::ContentCheck& check) const {
     // The flight time is the distance over this speed.
-    check.Positive("flyingSpeed", flyingSpeed);
+    check.InRange("flyingSpeed", flyingSpeed, 0.1f, 1000.f);
 }
 
 void SpeedAgentBullet::Fire(platform::Vec3 startPosition, platform::Vec3 destination) {

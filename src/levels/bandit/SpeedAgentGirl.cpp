@@ -24,11 +24,10 @@ void SpeedAgentGirl::Bind(platform::FieldBinder& b) {
 }
 
 void SpeedAgentGirl::Validate(const platform::ContentCheck& check) const {
-    for (auto [field, value] : {std::pair{"rotYBeforeJump", rotYBeforeJump},
-                                {"rotYEnd", rotYEnd},
-                                {"posXEnd", posXEnd},
-                                {"posZEnd", posZEnd},
-                                {"posY", posY}})
+    for (auto [field, value] : {std::pair{"rotYBeforeJump", rotYBeforeJump}, {"rotYEnd", rotYEnd}})
+        check.InRange(field, value, -360, 360);
+    for (auto [field, value] :
+         {std::pair{"posXEnd", posXEnd}, {"posZEnd", posZEnd}, {"posY", posY}})
         check.Finite(field, value);
 }
 

@@ -16,7 +16,7 @@ void SpeedAgentVehicle::Bind(platform::FieldBinder& b) {
 
 void SpeedAgentVehicle::Validate(const platform::ContentCheck& check) const {
     // The drive takes the distance over this speed.
-    check.Positive("movingSpeed", movingSpeed);
+    check.InRange("movingSpeed", movingSpeed, 0.1f, 100.f);
     check.Require(destination.Get() != nullptr, "destination", "the drive needs an end");
 }
 

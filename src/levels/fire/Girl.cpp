@@ -21,7 +21,7 @@ void Girl::Bind(platform::FieldBinder& b) {
 
 void Girl::Validate(const platform::ContentCheck& check) const {
     // At zero or less she would hang in the air, or rise, and the level would never end.
-    check.Positive("fallSpeed", fallSpeed);
+    check.InRange("fallSpeed", fallSpeed, 0.1f, 100.f);
     check.Finite("posYEnd", posYEnd);
 }
 

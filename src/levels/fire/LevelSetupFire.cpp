@@ -1,6 +1,7 @@
 #include "levels/fire/LevelSetupFire.h"
 
 #include "flow/GameManager.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 
 namespace LevelSetupFire {
@@ -10,6 +11,11 @@ void LevelSetupFire::Bind(platform::FieldBinder& b) {
     b.Field("fireFighterTeam", fireFighterTeam);
     b.Field("girl", girl);
     b.Field("rotX", rotX);
+}
+
+void LevelSetupFire::Validate(const platform::ContentCheck& check) const {
+    LevelSetup::Validate(check);
+    check.InRange("rotX", rotX, -90, 90);
 }
 
 void LevelSetupFire::StartSimulation() {

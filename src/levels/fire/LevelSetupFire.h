@@ -11,6 +11,7 @@ namespace LevelSetupFire {
 class LevelSetupFire : public LevelSetup {
 public:
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
     void StartSimulation() override;
     void EndLevel(bool victory) override;
 

@@ -28,10 +28,9 @@ void SpeedAgentOldMan::Bind(platform::FieldBinder& b) {
 }
 
 void SpeedAgentOldMan::Validate(const platform::ContentCheck& check) const {
-    // The crossing time is the distance over this speed: zero or less would never walk or win
-    // at once.
-    check.Require(movingSpeed > 0 && std::isfinite(movingSpeed), "movingSpeed",
-                  "the walking speed must be positive");
+    // The crossing time is the distance over this speed: zero or less would never walk, and a
+    // sprinter's speed would win at once.
+    check.InRange("movingSpeed", movingSpeed, 0.1f, 10.f);
 }
 
 void SpeedAgentOldMan::StartCrossRoad() { StartRoutine(ICrossRoad()); }

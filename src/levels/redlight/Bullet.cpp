@@ -14,7 +14,7 @@ void Bullet::Bind(platform::FieldBinder& b) {
 
 void Bullet::Validate(const platform::ContentCheck& check) const {
     // A bullet that does not fly would never reach its runner.
-    check.Positive("flyingSpeed", flyingSpeed);
+    check.InRange("flyingSpeed", flyingSpeed, 0.1f, 1000.f);
 }
 
 void Bullet::Fire(int playerIndex) { StartRoutine(IFire(playerIndex)); }

@@ -38,6 +38,7 @@ void LevelSetupSquidGame::Bind(platform::FieldBinder& b) {
 }
 
 void LevelSetupSquidGame::Validate(const platform::ContentCheck& check) const {
+    LevelSetup::Validate(check);
     check.Require(!guns.empty(), "guns", "the marked runners need at least one gun");
     check.Finite("bloodY", bloodY);
     check.Positive("bloodScale", bloodScale);

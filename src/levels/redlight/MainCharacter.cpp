@@ -19,8 +19,9 @@ void MainCharacter::Bind(platform::FieldBinder& b) {
 }
 
 void MainCharacter::Validate(const platform::ContentCheck& check) const {
-    // At zero he would never reach the line, whatever the player does.
-    check.Positive("runningSpeed", runningSpeed);
+    // At zero he would never reach the line, whatever the player does; faster than a sprinter
+    // he would reach it before the robot first looks.
+    check.InRange("runningSpeed", runningSpeed, 0.1f, 10.f);
 }
 
 void MainCharacter::StartRunning() { StartRoutine(IRun()); }

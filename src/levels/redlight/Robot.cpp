@@ -15,7 +15,7 @@ void Robot::Bind(platform::FieldBinder& b) {
 void Robot::Validate(const platform::ContentCheck& check) const {
     check.NonNegative("interval", interval);
     // A head that does not turn would hold one half-turn for ever.
-    check.Positive("rotationSpeed", rotationSpeed);
+    check.InRange("rotationSpeed", rotationSpeed, 1.f, 3600.f);
 }
 
 void Robot::StartLevel() { StartRoutine(IRedLightGreenLight()); }

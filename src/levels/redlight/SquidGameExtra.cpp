@@ -26,7 +26,7 @@ void SquidGameExtra::Bind(platform::FieldBinder& b) {
 
 void SquidGameExtra::Validate(const platform::ContentCheck& check) const {
     check.Require(playerIndex >= 0, "playerIndex", "must be the extra's place in the extras");
-    check.NonNegative("runningSpeed", runningSpeed);
+    check.InRange("runningSpeed", runningSpeed, 0.f, 10.f);
 }
 
 void SquidGameExtra::StartRunning() { StartRoutine(IRun()); }

@@ -14,6 +14,7 @@ void LevelSetupRunning::Bind(platform::FieldBinder& b) {
 }
 
 void LevelSetupRunning::Validate(const platform::ContentCheck& check) const {
+    LevelSetup::Validate(check);
     check.Require(runners.size() == 2 && runners[0].Get() && runners[1].Get() &&
                       runners[0].Get() != runners[1].Get(),
                   "runners", "the race needs two different runners");

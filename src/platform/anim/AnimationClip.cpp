@@ -5,6 +5,7 @@
 
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/JsonFieldReader.h"
 #include "platform/math/Mathf.h"
 
 namespace platform {
@@ -13,9 +14,10 @@ using nlohmann::json;
 
 struct ClipReader {
     std::string file;
+    std::string name;  // the clip's asset, named as the object of its errors
 
     [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
-        throw ContentError(file, "", field, message);
+        throw ContentError(file, name, field, message);
     }
 
     void CheckKeys(const json& node, const std::string& field,
@@ -28,9 +30,11 @@ struct ClipReader {
     }
 
     float Number(const json& value, const std::string& field) const {
-        if (!value.is_number() || !std::isfinite(value.get<double>()))
-            Fail(field, "expected a number");
-        return value.get<float>();
+        try {
+            return JsonFieldReader::ParseFloat(value);
+        } catch (const std::invalid_argument& e) {
+            Fail(field, e.what());
+        }
     }
 
     // [[time, x, y, z], ...] with times from 0 that do not go back.
@@ -68,7 +72,7 @@ std::optional<T> Sample(const std::vector<AnimationClip::Key<T>>& keys, float ti
 
 std::shared_ptr<const AnimationClip> AnimationClip::LoadAsset(AssetStore& store,
                                                               const std::string& name) {
-    ClipReader r{store.PathOf(name, ".json")};
+    ClipReader r{store.PathOf(name, ".json"), name};
     json raw = store.ReadJson(name);
     if (!raw.is_object()) r.Fail("", "a clip is a JSON object");
     r.CheckKeys(raw, "", {"clip", "loop", "length", "tracks"});

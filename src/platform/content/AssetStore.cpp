@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <vector>
+
+#include "platform/content/ParsePlace.h"
 
 namespace platform {
 namespace {
@@ -62,21 +63,19 @@ nlohmann::json AssetStore::ReadJson(const std::string& name) const {
     std::ifstream in = OpenRegular(path);
     // A key given twice in one object is a mistake that the parser would settle silently (the
     // last one wins): refused, with the key named.
-    std::vector<std::set<std::string>> keys;
+    ParsePlace place;
     auto onEvent = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        if (event == Event::object_start) keys.emplace_back();
-        if (event == Event::object_end && !keys.empty()) keys.pop_back();
-        if (event == Event::key && !keys.empty() &&
-            !keys.back().insert(parsed.get<std::string>()).second)
-            throw ContentError(path, "", parsed.get<std::string>(), "is given twice in one object");
+        if (!place.Follow(event, parsed))
+            throw ContentError(path, place.ObjectPath(name), place.Field(),
+                               "is given twice in one object");
         return true;
     };
     try {
         return nlohmann::json::parse(in, onEvent);
     } catch (const nlohmann::json::exception& e) {
-        // Malformed text, or a number beyond what a double holds.
-        throw ContentError(path, "", "", std::string("is not valid JSON: ") + e.what());
+        // Malformed text, or a number beyond what a double holds: named where the reader was.
+        throw ContentError(path, place.ObjectPath(name), place.Field(),
+                           std::string("is not valid JSON: ") + e.what());
     }
 }
 

@@ -328,7 +328,7 @@ std::vector<json> SceneBuilder::ReadScene(AssetStore& store, const std::string& 
     json raw = store.ReadJson(name);
     if (!raw.is_object() || !raw.contains("objects") || !raw["objects"].is_array() ||
         raw.size() != 1)
-        throw ContentError(file, "", "objects", "a scene file is {\"objects\": [ ... ]}");
+        throw ContentError(file, name, "objects", "a scene file is {\"objects\": [ ... ]}");
     std::vector<json> roots;
     for (std::size_t i = 0; i < raw["objects"].size(); ++i) {
         const json& node = raw["objects"][i];

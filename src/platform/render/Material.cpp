@@ -4,6 +4,7 @@
 
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/JsonFieldReader.h"
 #include "platform/render/ShaderSources.h"
 
 namespace platform {
@@ -11,7 +12,7 @@ namespace {
 Vec2 ReadVec2(const nlohmann::json& v) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         throw std::invalid_argument("expects [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {JsonFieldReader::ParseFloat(v[0]), JsonFieldReader::ParseFloat(v[1])};
 }
 
 Color ReadColor(const nlohmann::json& v) {
@@ -19,21 +20,21 @@ Color ReadColor(const nlohmann::json& v) {
         throw std::invalid_argument("expects [r, g, b] or [r, g, b, a]");
     for (const auto& c : v)
         if (!c.is_number()) throw std::invalid_argument("expects numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-            v.size() == 4 ? v[3].get<float>() : 1.0f};
+    auto at = [&](std::size_t i) { return JsonFieldReader::ParseFloat(v[i]); };
+    return {at(0), at(1), at(2), v.size() == 4 ? at(3) : 1.0f};
 }
 }  // namespace
 
 std::shared_ptr<const Material> Material::LoadAsset(AssetStore& store, const std::string& name) {
     auto material = std::make_shared<Material>(
-        FromJson(store, store.ReadJson(name), store.PathOf(name, ".json")));
+        FromJson(store, store.ReadJson(name), store.PathOf(name, ".json"), name));
     material->name = name;
     return material;
 }
 
-Material Material::FromJson(AssetStore& store, const nlohmann::json& json,
-                            const std::string& file) {
-    if (!json.is_object()) throw ContentError(file, "", "", "a material is a JSON object");
+Material Material::FromJson(AssetStore& store, const nlohmann::json& json, const std::string& file,
+                            const std::string& name) {
+    if (!json.is_object()) throw ContentError(file, name, "", "a material is a JSON object");
     Material m;
     std::string field;
     try {
@@ -59,8 +60,7 @@ Material Material::FromJson(AssetStore& store, const nlohmann::json& json,
             } else if (key == "floats") {
                 for (const auto& [property, v] : value.items()) {
                     field = key + "." + property;
-                    if (!v.is_number()) throw std::invalid_argument("expects a number");
-                    m.SetFloat(property, v.get<float>());
+                    m.SetFloat(property, JsonFieldReader::ParseFloat(v));
                 }
             } else if (key == "textures") {
                 for (const auto& [property, slot] : value.items()) {
@@ -85,7 +85,7 @@ Material Material::FromJson(AssetStore& store, const nlohmann::json& json,
     } catch (const ContentError&) {
         throw;
     } catch (const std::exception& e) {
-        throw ContentError(file, "", field, e.what());
+        throw ContentError(file, name, field, e.what());
     }
     return m;
 }

@@ -34,10 +34,10 @@ public:
     BlendMode blend = BlendMode::Opaque;
     bool doubleSided = false;
 
-    // Throws ContentError naming the file and the field.
+    // Throws ContentError naming the file, the material (as the object) and the field.
     static std::shared_ptr<const Material> LoadAsset(AssetStore& store, const std::string& name);
-    static Material FromJson(AssetStore& store, const nlohmann::json& json,
-                             const std::string& file);
+    static Material FromJson(AssetStore& store, const nlohmann::json& json, const std::string& file,
+                             const std::string& name);
 
     bool Transparent() const { return blend != BlendMode::Opaque; }
 
