@@ -16,6 +16,7 @@ int CheckContent(const std::string& contentDirs, std::ostream& out) {
     namespace fs = std::filesystem;
     RegisterComponentTypes();
     platform::AssetStore store(contentDirs);
+    store.LoadEverythingAtOnce();
     std::vector<std::string> names;
     for (const auto& dir : store.ContentDirs()) {
         std::error_code ec;

@@ -1,5 +1,6 @@
 #include "flow/LevelManager.h"
 
+#include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
@@ -19,6 +20,27 @@ bool Holds(const nlohmann::json& node, std::initializer_list<const char*> types)
 }
 }  // namespace
 
+namespace {
+const char* const kHoldsManagers = "holds the game's managers: a level would create itself again";
+
+bool HoldsManagers(const platform::Prefab& level) {
+    return Holds(level.Tree(), {"LevelManager", "GameManager"});
+}
+
+std::string TemplateField(std::size_t index) {
+    return "levelSetupTemplates[" + std::to_string(index) + "]";
+}
+}  // namespace
+
+void LevelManager::Validate(const platform::ContentCheck& check) const {
+    for (std::size_t i = 0; i < levelSetupTemplates.size(); ++i) {
+        const auto& ref = levelSetupTemplates[i];
+        if (ref.LoadedAtOnce())
+            check.Require(!HoldsManagers(*ref.Load()), TemplateField(i),
+                          "template '" + ref.name + "' " + kHoldsManagers);
+    }
+}
+
 std::shared_ptr<const platform::Prefab> LevelManager::GetLevelSetupTemplate(int level) const {
     if (levelSetupTemplates.empty()) return nullptr;
     // 64-bit: level - 1 must not overflow for the smallest level number.
@@ -26,10 +48,11 @@ std::shared_ptr<const platform::Prefab> LevelManager::GetLevelSetupTemplate(int 
     long long index = ((static_cast<long long>(level) - 1) % n + n) % n;
     const auto& ref = levelSetupTemplates[static_cast<std::size_t>(index)];
     std::shared_ptr<const platform::Prefab> chosen = ref.Load();
-    if (Holds(chosen->Tree(), {"LevelManager", "GameManager"}))
+    if (HoldsManagers(*chosen))
         throw platform::ContentError(
-            ref.store->PathOf(ref.name, platform::Prefab::kFileExtension), "", "",
-            "holds the game's managers: a level would create itself again");
+            ref.store->PathOf(ref.name, platform::Prefab::kFileExtension), Name(),
+            "LevelManager." + TemplateField(static_cast<std::size_t>(index)),
+            "template '" + ref.name + "' " + kHoldsManagers);
     return chosen;
 }
 

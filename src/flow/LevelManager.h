@@ -16,6 +16,11 @@ public:
         b.Field("levelSetupTemplates", levelSetupTemplates);
     }
 
+    // A template that holds a level manager or a game manager would make itself again when its
+    // managers wake: refused here when the templates are loaded with the content, else when
+    // its level is first played.
+    void Validate(const platform::ContentCheck& check) const override;
+
     void InitLevel(int level);
     // The current level's set-up; nullptr before the first level or when it has none.
     LevelSetup* GetLevelSetup() const { return levelSetup.Get(); }

@@ -49,11 +49,18 @@ public:
     // Reads and parses <name>.json; throws ContentError when missing or malformed.
     nlohmann::json ReadJson(const std::string& name) const;
 
+    // For the content check: assets that a run loads only when first used (a level's template)
+    // are loaded with the content that names them, so that their faults are found and named
+    // there rather than in the middle of a run.
+    void LoadEverythingAtOnce() { eager_ = true; }
+    bool LoadsEverythingAtOnce() const { return eager_; }
+
 private:
     using Key = std::pair<std::type_index, std::string>;
     std::vector<std::string> contentDirs_;
     std::map<Key, std::shared_ptr<const void>> cache_;
     std::set<Key> loading_;
+    bool eager_ = false;
 };
 
 }  // namespace platform

@@ -97,6 +97,7 @@ public:
                             store.CheckReadable(n, T::kFileExtension);
                             assets[i].name = n;
                             assets[i].store = &store;
+                            if (store.LoadsEverythingAtOnce()) assets[i].Load();
                         }};
             });
     }

@@ -16,7 +16,9 @@ struct LazyAssetRef {
     AssetStore* store = nullptr;
 
     // The asset, loaded once by the store; throws ContentError.
-    std::shared_ptr<const T> Load() const { return store->Get<T>(name); }
+    std::shared_ptr<const T> Load() const { return store->template Get<T>(name); }
+    // Whether the asset was loaded with the content that names it (see AssetStore).
+    bool LoadedAtOnce() const { return store && store->LoadsEverythingAtOnce(); }
 };
 
 }  // namespace platform
