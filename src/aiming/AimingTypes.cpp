@@ -1,5 +1,6 @@
 #include "aiming/AimingTypes.h"
 
+#include "aiming/IntroHint.h"
 #include "aiming/Joystick.h"
 #include "aiming/LaserBeam.h"
 #include "aiming/LaserGun.h"
@@ -13,6 +14,7 @@ void RegisterAimingTypes(platform::ComponentRegistry& registry) {
     registry.Add<Player>("Player");
     registry.Add<SpeedMaster>("SpeedMaster");
     registry.Add<SpeedButton>("SpeedButton");
+    registry.Add<IntroHint>("IntroHint");
     registry.Add<LaserGun>("LaserGun");
     registry.Add<LaserBeam>("LaserBeam");
 }

@@ -5,6 +5,7 @@
 #include "flow/LevelSetup.h"
 #include "fx/SoundManager.h"
 #include "platform/content/FieldBinder.h"
+#include "progress/PlayerDataManager.h"
 
 void SpeedMaster::Bind(platform::FieldBinder& b) {
     b.Field("aimObj", aimObj);
@@ -115,6 +116,8 @@ void SpeedMaster::Press(bool speedUp, bool tapSound) {
         }
     targetLocked = true;
     LockTargetSpeed(focused, speed);
+    // The player has found the buttons: no more first-play hints (the next save writes it).
+    PlayerDataManager::GetPlayerData().introComplete = true;
     if (Player* player = Player::Instance())
         speedUp ? player->ShowSpeedupBeam() : player->ShowSlowdownBeam();
 }

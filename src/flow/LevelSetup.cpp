@@ -21,6 +21,7 @@ void LevelSetup::Bind(platform::FieldBinder& b) {
     b.Field("rotYMax", rotYMax);
     b.Field("speedLow", speedLow);
     b.Field("speedHigh", speedHigh);
+    b.Field("winningButton", winningButton);
 }
 
 void LevelSetup::Validate(const platform::ContentCheck& check) const {
@@ -33,6 +34,8 @@ void LevelSetup::Validate(const platform::ContentCheck& check) const {
     // or reverse an agent.
     check.Require(speedLow > 0 && speedLow <= 1, "speedLow", "must be above 0 and at most 1");
     check.InRange("speedHigh", speedHigh, 1, 100);
+    check.Require(winningButton.empty() || winningButton == kSpeedUp || winningButton == kSlowDown,
+                  "winningButton", "must be \"SpeedUp\", \"SlowDown\" or left out");
 }
 
 LevelSetup* LevelSetup::Instance() {

@@ -1,6 +1,7 @@
 // Base of every level's set-up: the turning limits, the speed factors of the speed buttons, the
 // level's player and speed agents, and the routines that turn (and move) the player by script.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "flow/SpeedAgent.h"
@@ -12,6 +13,10 @@ class Player;
 
 class LevelSetup : public platform::Behaviour {
 public:
+    // The values of winningButton.
+    static constexpr const char* kSpeedUp = "SpeedUp";
+    static constexpr const char* kSlowDown = "SlowDown";
+
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
 
@@ -31,6 +36,8 @@ public:
     Player* GetPlayer() const { return player.Get(); }
     bool LevelEnded() const { return levelEnded; }
     const std::vector<platform::Ref<SpeedAgent>>& SpeedAgents() const { return speedAgents; }
+    // The button a first-time player is shown (kSpeedUp, kSlowDown), or empty for no hint.
+    const std::string& WinningButton() const { return winningButton; }
 
 protected:
     // Turns the player to (rotX, rotY) at playerRotationSpeed degrees a second.
@@ -48,4 +55,5 @@ private:
     float playerRotationSpeed = 60;
     float speedLow = 0.3f;
     float speedHigh = 2;
+    std::string winningButton;
 };

@@ -19,7 +19,7 @@ public:
     // Carried in the file, not otherwise used; nullopt = the list is absent.
     std::optional<TextList> firebaseEventNames = TextList{};
     std::optional<TextList> firebaseEventValues = TextList{};
-    bool introComplete = false;  // carried in the file, not otherwise used
+    bool introComplete = false;  // a speed was changed once: no more first-play hints
     std::int32_t level = 1;      // the level to play, counted from 1
 
     std::int32_t Cash() const;

@@ -25,13 +25,23 @@ void HandIcon::SetHandScale(float s) {
 }
 
 void HandIcon::HoldDown(platform::Vec2 position) {
+    if (!ShowAt(position)) return;
+    StartRoutine(IHoldDown());
+}
+
+void HandIcon::Pulse(platform::Vec2 position) {
+    if (!ShowAt(position)) return;
+    StartRoutine(IPulse());
+}
+
+bool HandIcon::ShowAt(platform::Vec2 position) {
     platform::RectTransform* hand = handRect.Get();
-    if (!hand) return;
+    if (!hand) return false;
     hand->GetTransform().SetPosition({position.x, position.y, 0});
     hand->GetTransform().SetLocalScale({1, 1, 1});
     hand->Owner().SetActive(true);
     StopAllRoutines();
-    StartRoutine(IHoldDown());
+    return true;
 }
 
 void HandIcon::PullUp() {
@@ -64,4 +74,14 @@ platform::Routine HandIcon::IPullUp() {
     co_await StartRoutine(ILerpScale(from, 1, zoomTime));
     co_await platform::WaitSeconds(delayTime);
     if (platform::RectTransform* hand = handRect.Get()) hand->Owner().SetActive(false);
+}
+
+// A press and a release, then a pause, for as long as the hint shows.
+platform::Routine HandIcon::IPulse() {
+    for (;;) {
+        co_await StartRoutine(ILerpScale(1, heldDownScale, 2 * zoomTime));
+        co_await StartRoutine(ILerpScale(heldDownScale, 1, 2 * zoomTime));
+        co_await platform::NextFrame();  // a frame at least, whatever the times
+        co_await platform::WaitSeconds(2 * delayTime);
+    }
 }

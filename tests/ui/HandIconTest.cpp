@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/ContentFixture.h"
 #include "ui/HandIcon.h"
 
@@ -70,5 +72,27 @@ TEST_F(HandIconTest, WithoutZoomTimeTheHandShowsNoScaleChange) {
     EXPECT_FLOAT_EQ(Scale(), 1);
     hand->PullUp();
     w.Step(31);
+    EXPECT_FALSE(image->ActiveSelf());
+}
+
+TEST_F(HandIconTest, PulsingPressesAgainAndAgainUntilHidden) {
+    HandIcon* hand = Make(0.25f);  // a press of 0.5 s, a release of 0.5 s, then 1 s of rest
+    hand->Pulse({300, 200});
+    EXPECT_TRUE(image->ActiveSelf());
+    EXPECT_NEAR(image->GetTransform().Position().x, 300, 1e-3);
+    float lowest = 1, highestAfter = 0;
+    for (int pulse = 0; pulse < 3; ++pulse) {
+        w.Step(31);
+        lowest = std::min(lowest, Scale());
+        w.Step(31);
+        highestAfter = std::max(highestAfter, Scale());
+        EXPECT_TRUE(image->ActiveSelf()) << "pulse " << pulse;
+        w.Step(60);
+    }
+    EXPECT_NEAR(lowest, 0.8f, 0.02);
+    EXPECT_NEAR(highestAfter, 1, 0.02);
+    w.Step(30);
+    EXPECT_LT(Scale(), 0.95f) << "still pulsing";
+    hand->HideImmediately();
     EXPECT_FALSE(image->ActiveSelf());
 }
