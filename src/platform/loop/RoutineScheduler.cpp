@@ -58,7 +58,7 @@ RoutineHandle RoutineScheduler::Adopt(Behaviour& owner, Routine routine) {
     return e->id;
 }
 
-void RoutineScheduler::Arm(Entry& e) {
+[[gnu::always_inline]] inline void RoutineScheduler::Arm(Entry& e) {
     const Routine::promise_type& wait = e.coroutine.promise();
     e.armedFrame = time_.frameCount;
     switch (wait.waitKind) {
@@ -94,7 +94,7 @@ bool RoutineScheduler::Due(const Entry& e) const {
     return false;
 }
 
-void RoutineScheduler::Step(Entry& e) {
+[[gnu::always_inline]] inline void RoutineScheduler::Step(Entry& e) {
     e.running = true;
     e.coroutine.resume();
     e.running = false;

@@ -33,16 +33,17 @@ public:
     std::size_t Count() const { return live_; }
 
 private:
+    // What a frame's pass reads first.
     struct Entry {
         Routine::Handle coroutine;  // none while the entry is free
-        Behaviour* owner = nullptr;
-        RoutineHandle id;
+        std::int64_t armedFrame = 0;
         std::uint32_t order = 0;   // when it was started: the order of resumption
         std::uint32_t listed = 0;  // names its current place on a list (stale ones live a frame)
-        double until = 0;
-        std::int64_t armedFrame = 0;
         bool running = false;
         bool stopRequested = false;
+        Behaviour* owner = nullptr;
+        RoutineHandle id;
+        double until = 0;
     };
     // A place on a list; stale once the entry was listed again or ended.
     struct Listed {
@@ -53,7 +54,7 @@ private:
     struct List {
         std::vector<Listed> items;
         bool sorted = true;  // by order
-        void Add(Entry& e, std::uint32_t mark) {
+        [[gnu::always_inline]] void Add(Entry& e, std::uint32_t mark) {
             if (!items.empty() && items.back().order > e.order) sorted = false;
             e.listed = mark;
             items.push_back({&e, e.order, mark});
