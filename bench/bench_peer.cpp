@@ -3,12 +3,14 @@
 // side-by-side table), and the bare limits that W3 and W4 are held against:
 //   W0 an empty frame; the game's start-up to the end of its first frame and its peak memory
 //   W1 456 runners moved by behaviours through one trigger
+//                                              (floor: Bullet's own step for the 456 moved boxes)
 //   W2 121 closest-hit rays against 456 boxes
 //   W3 10,000 routines waiting a frame          (limit: a coroutine resumed from a ready queue)
 //   W4 10,000 behaviours counting in Update     (limit: a plain virtual call)
 // A frame is one FrameLoop frame of 1/60 s with exactly one physics step. Each workload fails
 // when its check does not hold.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -212,6 +214,49 @@ void BM_W1_Crowd(benchmark::State& state) {
     state.counters["per_runner"] = PerItem(kRunners);
 }
 
+// The floor under W1: Bullet alone, the same 456 kinematic boxes on the same grid, each moved
+// by z += 3 / 60 in every step (Bullet's step updates the bounds of them all), a filter refusing
+// every pair, no trigger, no behaviours and nothing of ours. What W1 costs above this is ours.
+void BM_W1_Floor_BulletStepAlone(benchmark::State& state) {
+    struct NoPairs : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override {
+            return false;
+        }
+    } noPairs;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
+    btBoxShape box(btVector3(0.25f, 0.9f, 0.25f));
+    std::vector<std::unique_ptr<btCollisionObject>> runners;
+    for (int i = 0; i < kRunners; ++i) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(&box);
+        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        object->setActivationState(DISABLE_DEACTIVATION);
+        btTransform pose = btTransform::getIdentity();
+        pose.setOrigin(
+            btVector3((static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f) * kSpacing, 0.9f,
+                      static_cast<float>(i / kColumns) * kSpacing));
+        object->setWorldTransform(pose);
+        world.addCollisionObject(object.get());
+        runners.push_back(std::move(object));
+    }
+    auto step = [&](float speed) {
+        for (auto& object : runners) {
+            btTransform& pose = object->getWorldTransform();
+            pose.getOrigin().setZ(pose.getOrigin().z() + speed * kFrame);
+        }
+        world.stepSimulation(kFrame, 0);
+    };
+    for (int i = 0; i < kWarmup; ++i) step(0);
+    for (auto _ : state) step(kRunSpeed);
+    for (auto& object : runners) world.removeCollisionObject(object.get());
+    state.counters["per_runner"] = PerItem(kRunners);
+}
+
 // --- W2 ----------------------------------------------------------------------------------------
 
 // Casts the fan in every fixed step and times its own loop.
@@ -407,6 +452,7 @@ void BM_W4_Limit_PlainVirtualCall(benchmark::State& state) {
 BENCHMARK(BM_W0_EmptyFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_W0_GameStartup)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_W1_Crowd)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_W1_Floor_BulletStepAlone)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_W2_RayFan)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_W3_Routines)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_W3_Limit_BareCoroutineResume)->Unit(benchmark::kMicrosecond);

@@ -195,6 +195,20 @@ struct RayWalk {
 // Bullet's default pools hold 4,096 contact manifolds and pair algorithms, written through when
 // the world is made (4 MiB). A level needs far fewer at once; past
 // the pools Bullet takes blocks from the heap.
+// A collider's own collision object is moved only by PhysicsWorld's sync, which updates its
+// bounds when it moves; Bullet's step would update every such object's bounds once more.
+class SyncedBoundsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->getUserIndex() == kStandalone) continue;
+            if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
+
 btDefaultCollisionConstructionInfo SmallPools() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 256;
@@ -211,8 +225,8 @@ PhysicsWorld::PhysicsWorld(World& world)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                          solver_.get(), config_.get())) {
+      dynamics_(std::make_unique<SyncedBoundsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                    solver_.get(), config_.get())) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     layerMasks_.fill(~std::uint32_t{0});
