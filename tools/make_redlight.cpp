@@ -98,6 +98,12 @@ json Scenery() {
     children.push_back(Solid(Shape("BackWall", "box", C(0.55f, 0.78f, 0.9f),
                                    V(0, 3, kFieldEndZ + 0.25f), V(2 * kWallX + 1, 6, 0.5f)),
                              kWallLayer));
+    // The hall's end rises well above the field's walls: the view that follows a runner to the
+    // finish looks nearly level there and would otherwise show mostly sky.
+    children.push_back(Shape("HallEnd", "box", C(0.84f, 0.6f, 0.68f), V(0, 9, kFieldEndZ + 1.5f),
+                             V(2 * kWallX + 16, 18, 0.5f)));
+    children.push_back(Shape("HallEndBand", "box", C(0.96f, 0.74f, 0.78f),
+                             V(0, 12.5f, kFieldEndZ + 1.2f), V(2 * kWallX + 16, 1.2f, 0.1f)));
     // A tree behind the robot, as on a playground.
     children.push_back(Shape("TreeTrunk", "cylinder", C(0.45f, 0.3f, 0.2f),
                              V(-3.5f, 2, kFieldEndZ - 2.5f), V(0.6f, 2, 0.6f)));
