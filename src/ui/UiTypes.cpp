@@ -3,6 +3,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "ui/CashReward.h"
 #include "ui/CashUI.h"
+#include "ui/FitInCanvas.h"
 #include "ui/FlyingResource.h"
 #include "ui/FlyingResourceGenerator.h"
 #include "ui/GameplayScreenSizeFitter.h"
@@ -17,6 +18,7 @@
 
 void RegisterUiTypes(platform::ComponentRegistry& registry) {
     registry.Add<Popup>("Popup");
+    registry.Add<FitInCanvas>("FitInCanvas");
     registry.Add<HandIcon>("HandIcon");
     registry.Add<PopupManager>("PopupManager");
     registry.Add<PopupVictory>("PopupVictory");
