@@ -10,6 +10,7 @@ void IntroHint::Bind(platform::FieldBinder& b) {
     b.Field("cue", cue);
     b.Field("slowdownBtn", slowdownBtn);
     b.Field("speedupBtn", speedupBtn);
+    b.Field("handOffset", handOffset);
     b.Field("cueOffset", cueOffset);
 }
 
@@ -39,7 +40,7 @@ void IntroHint::LateUpdate() {
 void IntroHint::Show(platform::SceneObject& button) {
     showing_ = true;
     const platform::Vec3 at = button.GetTransform().Position();
-    if (HandIcon* hand = handIcon.Get()) hand->Pulse({at.x, at.y});
+    if (HandIcon* hand = handIcon.Get()) hand->Pulse({at.x + handOffset.x, at.y + handOffset.y});
     if (platform::SceneObject* label = cue.Get()) {
         label->GetTransform().SetPosition({at.x + cueOffset.x, at.y + cueOffset.y, 0});
         label->SetActive(true);

@@ -24,6 +24,9 @@ private:
     platform::Ref<platform::SceneObject> cue;
     platform::Ref<platform::SceneObject> slowdownBtn;
     platform::Ref<platform::SceneObject> speedupBtn;
-    platform::Vec2 cueOffset{0, 170};  // from the button's centre, canvas pixels
+    // From the button's centre, canvas pixels: the hand presses beside the label, the cue sits
+    // above the button.
+    platform::Vec2 handOffset{0, 0};
+    platform::Vec2 cueOffset{0, 170};
     bool showing_ = false;
 };

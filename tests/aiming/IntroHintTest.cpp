@@ -5,6 +5,7 @@
 #include "aiming/IntroHint.h"
 #include "aiming/SpeedMaster.h"
 #include "platform/core/RunSettings.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/PlayerDataManager.h"
 #include "support/LevelFixture.h"
 #include "support/SaveFile.h"
@@ -66,9 +67,14 @@ TEST_F(IntroHintOnTheFirstLevel, ANewRecordShowsItOverFastUntilTheFirstPressAndS
     ToFocus();
     ASSERT_TRUE(HandShown());
     EXPECT_TRUE(CueShown());
+    // Beside the label, on the button's lower right.
     const Vec2 fast = Centre("SpeedUpButton"), hand = HandAt();
-    EXPECT_NEAR(hand.x, fast.x, 1);
-    EXPECT_NEAR(hand.y, fast.y, 1);
+    EXPECT_GT(hand.x, fast.x);
+    EXPECT_LT(hand.y, fast.y);
+    EXPECT_TRUE(Canvas("SpeedButtons/SpeedUpButton")
+                    .GetComponent<platform::RectTransform>()
+                    ->GetScreenRect()
+                    .Contains(hand));
 
     Hold("SpeedUpButton");
     EXPECT_FALSE(HandShown());
