@@ -27,6 +27,10 @@ void SquidGameExtra::Bind(platform::FieldBinder& b) {
 void SquidGameExtra::Validate(const platform::ContentCheck& check) const {
     check.Require(playerIndex >= 0, "playerIndex", "must be the extra's place in the extras");
     check.InRange("runningSpeed", runningSpeed, 0.f, 10.f);
+    // A state the animator does not have would leave him standing as he runs or falls.
+    for (auto [field, state] :
+         {std::pair{"runAimName", &runAimName}, {"fallAnimName", &fallAnimName}})
+        check.Require(!anim || anim->HasState(*state), field, "names no state of the animator");
 }
 
 void SquidGameExtra::StartRunning() { StartRoutine(IRun()); }

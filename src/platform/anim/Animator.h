@@ -23,6 +23,8 @@ public:
     }
     void Validate(const ContentCheck& check) const override {
         check.InRange("speed", speed_, 0, 100);
+        check.Require(current_.empty() || HasState(current_), "defaultState",
+                      "names no state of this animator");
     }
     // Starts the named state from its beginning; an unknown state logs a warning and changes
     // nothing.

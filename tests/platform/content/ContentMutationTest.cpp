@@ -58,9 +58,12 @@ const std::vector<std::string> kLevels = {"oldman", "bandit", "fire", "running",
 const std::vector<std::string> kRangeNumbers = {"-1", "0", "1e10"};
 const std::vector<std::string> kBeyondNumbers = {"1e39", "-1e39", "2147483648"};
 
+const std::string kLongText(5000, 'x');
+const std::string kLongTextRaw = '"' + kLongText + '"';
+
 // Values that play but make no sense, so that the check must refuse them: speeds that would stop,
 // reverse or finish a level at once, angles beyond a turn (a view turning to 1e10 degrees never
-// gets there). Keys of component fields, each with its values.
+// gets there), animation states that do not exist. Keys of component fields, with their values.
 const std::map<std::string, std::vector<std::string>> kMustRefuse = {
     {"speedLow", {"-1", "0", "1e10"}},
     {"speedHigh", {"-1", "0", "1e10"}},
@@ -82,7 +85,11 @@ const std::map<std::string, std::vector<std::string>> kMustRefuse = {
     {"rotXEnd", {"1e10"}},
     {"rotYEnd", {"1e10"}},
     {"cam2RotY", {"1e10"}},
-    {"rotYBeforeJump", {"1e10"}}};
+    {"rotYBeforeJump", {"1e10"}},
+    // Names of animation states: a long text names none.
+    {"defaultState", {kLongTextRaw}},
+    {"runAimName", {kLongTextRaw}},
+    {"fallAnimName", {kLongTextRaw}}};
 
 bool MustRefuse(const std::string& field, const std::string& raw) {
     auto it = kMustRefuse.find(field);
@@ -99,8 +106,6 @@ std::string SwappedType(const Json& value) {
     if (value.is_object()) return "[]";
     return "0";
 }
-
-const std::string kLongText(5000, 'x');
 
 // An asset of another kind than the one a reference names, and one that does not exist.
 std::vector<std::pair<std::string, std::string>> BadAssets(const std::string& name) {
@@ -263,7 +268,7 @@ private:
                         AddValue(site, "= 1e999", "1e999", leaf);
                 }
                 if (value.is_string() && (generic || !IsShared(site.field)))
-                    AddValue(site, "of 5000 characters", Json(kLongText).dump(), site.at);
+                    AddValue(site, "of 5000 characters", kLongTextRaw, site.at);
                 if (value.is_string() && IsAsset(site.field))
                     for (const auto& [why, asset] : BadAssets(value.get<std::string>()))
                         AddValue(site, "naming an asset " + why, Json(asset).dump(), site.at);
