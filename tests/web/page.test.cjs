@@ -1,7 +1,8 @@
 // The browser version in Debian's Chromium, emulating a phone (touch, 390x844 at 3x): the page
-// loads and draws, a tap starts the level, the win script gives the native headless run's trace,
-// the progress survives a reload, a damaged save is kept aside. Prints the figures of the page
-// (first frame, frames a second, download size); they are reported, not checked.
+// loads and draws, a tap starts the level, every finger on the screen reaches the game, each
+// level's win script gives the native headless run's trace, the progress survives a reload, a
+// damaged save is kept aside. Prints the figures of the page (first frame, frames a second,
+// download size); they are reported, not checked.
 //   node page.test.cjs BUILD_WEB NATIVE_BINARY CONTENT_DIR OUT_DIR
 const { chromium } = require('playwright-core');
 const assert = require('assert');
@@ -14,8 +15,23 @@ const { decodePng } = require('./png.cjs');
 
 const [webDir, nativeBinary, contentDir, outDir] = process.argv.slice(2);
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const winScript = 'content/solutions/oldman.win.script';
-const winRun = { script: winScript, dt: '0.02', seed: '1', seconds: '15' };
+// The main scene's levels in their order, each played through the page by its win script, on a
+// phone of the same page size at 1x (the 3x phone's drawing is checked above; this is about the
+// game). The red-light level's crowd of 455 runners draws at 1-2 frames a second in software
+// rendering, so the page plays its first seconds (the start and the touch that aims); the native
+// tests play its whole script.
+const levels = [{ name: 'oldman' }, { name: 'bandit' }, { name: 'fire' }, { name: 'running' },
+                { name: 'redlight', seconds: 3 }];
+const levelPhone = { ...phone, deviceScaleFactor: 1 };
+// A level's run: its whole script and the next level's start, or its first `seconds`.
+function winRun({ name, seconds }, number) {
+  const script = `content/solutions/${name}.win.script`;
+  const times = fs.readFileSync(path.join(contentDir, '..', script), 'utf8').split('\n')
+    .map((line) => parseFloat(line)).filter((t) => !Number.isNaN(t));
+  return { script, level: String(number), dt: '0.02', seed: '1', seconds: String(seconds || Math.max(...times) + 2) };
+}
+// A level's end waits for hundreds of frames drawn in software on a machine that may be busy.
+const playTimeoutMs = 600000;
 
 // A page of the game whose trace lines (console lines that are JSON) are collected.
 async function openGame(context, query) {
@@ -61,14 +77,43 @@ function portable(trace, dataDir) {
   return trace.map((e) => JSON.parse(JSON.stringify(e).split(dataDir).join('$DATA')));
 }
 
-// A screenshot holds a drawn scene: many colours, sky above ground, not one flat fill.
+// The native headless run of the same options, drawn at the page's canvas size.
+function nativeTrace(run, size, dataDir) {
+  const args = Object.entries(run).flatMap(([k, v]) => ['--' + k, k === 'script' ? path.join(contentDir, '..', v) : v]);
+  return execFileSync(nativeBinary, ['--headless', '--data-dir', dataDir, '--content', contentDir, '--trace', '-',
+                                     '--size', size.join('x'), ...args])
+    .toString().trim().split('\n').map((l) => JSON.parse(l));
+}
+
+// Fingers on the canvas as a browser reports them: `changed` start, move or end in this event,
+// `down` are all fingers on the screen after it ({ id, x, y } in page pixels).
+async function touch(page, type, changed, down) {
+  await page.evaluate(({ type, changed, down }) => {
+    const canvas = document.getElementById('canvas');
+    const list = (fingers) => fingers.map((f) => new Touch({
+      identifier: f.id, target: canvas, clientX: f.x, clientY: f.y, pageX: f.x, pageY: f.y,
+      screenX: f.x, screenY: f.y, radiusX: 8, radiusY: 8, force: 1 }));
+    canvas.dispatchEvent(new TouchEvent(type, { touches: list(down), targetTouches: list(down),
+      changedTouches: list(changed), bubbles: true, cancelable: true }));
+  }, { type, changed, down });
+}
+
+// A screenshot holds a drawn scene: many colours, the top of the picture unlike its bottom (sky
+// or walls above the ground), not one flat fill. About 100 samples across the narrow side.
 function checkPicture(file) {
   const { width, height, pixel } = decodePng(fs.readFileSync(file));
+  const step = Math.max(1, Math.floor(Math.min(width, height) / 100));
   const colours = new Set();
-  for (let y = 0; y < height; y += 7) for (let x = 0; x < width; x += 7) colours.add(pixel(x, y).join());
+  for (let y = 0; y < height; y += step) for (let x = 0; x < width; x += step) colours.add(pixel(x, y).join());
   assert(colours.size > 200, `${file}: only ${colours.size} colours`);
-  const [top, bottom] = [pixel(width >> 1, height >> 3), pixel(width >> 1, height - (height >> 3))];
-  assert(top.some((c, i) => Math.abs(c - bottom[i]) > 30), `${file}: top and bottom alike`);
+  const mean = (y0, y1) => {
+    const sum = [0, 0, 0];
+    let n = 0;
+    for (let y = y0; y < y1; y += step, ++n) for (let x = 0; x < width; x += step) pixel(x, y).slice(0, 3).forEach((c, i) => { sum[i] += c; });
+    return sum.map((c) => c / (n * Math.ceil(width / step)));
+  };
+  const [top, bottom] = [mean(0, height >> 2), mean(height - (height >> 2), height)];
+  assert(top.some((c, i) => Math.abs(c - bottom[i]) > 30), `${file}: top and bottom alike (${top} / ${bottom})`);
   return { width, height, colours: colours.size };
 }
 
@@ -124,27 +169,72 @@ test('the page fills a portrait phone screen, draws the level and a tap starts i
   await context.close();
 });
 
-test('the win script through the page gives the native headless trace; a reload resumes level 2', async () => {
+test('every finger reaches the game: a second finger on SLOW wins over FAST, letting it go gives FAST back', async () => {
+  const context = await browser.newContext(phone);
+  const game = await openGame(context, { seed: '1' });
+  await waitForEvent(game, 'level', { level: 1 });
+  await game.page.touchscreen.tap(195, 500);
+  await waitForEvent(game, 'phase', { to: 'SpeedManipulation' });
+  // Where the 390x844 phone shows the two speed buttons.
+  const slow = { id: 5, x: 117, y: 747 }, fast = { id: 9, x: 273, y: 747 };
+  const speeds = () => game.trace.filter((e) => e.ev === 'speed' && e.agent === 'OldMan').map((e) => e.speed);
+  const nextSpeed = async (what) => {
+    const seen = speeds().length;
+    return waitFor(what, () => speeds().length > seen && speeds()[seen], 10000);
+  };
+  // The buttons take a press once the old man is under the aim, a few frames into the stage.
+  await waitFor('FAST to take the first finger', async () => {
+    await touch(game.page, 'touchstart', [fast], [fast]);
+    await new Promise((r) => setTimeout(r, 250));
+    if (speeds().includes(2.5)) return true;
+    await touch(game.page, 'touchend', [fast], []);
+    return false;
+  }, 20000);
+  await touch(game.page, 'touchstart', [slow], [fast, slow]);
+  const slowed = await nextSpeed('SLOW to apply');
+  assert(slowed < 1, `SLOW pressed by the second finger gave speed ${slowed}`);
+  await touch(game.page, 'touchend', [slow], [fast]);
+  assert.strictEqual(await nextSpeed('FAST to apply again'), 2.5);
+  await touch(game.page, 'touchend', [fast], []);
+  assert.strictEqual(await nextSpeed('the speed to come back'), 1);
+  await context.close();
+});
+
+levels.forEach((level, index) => test(`the ${level.name} level's win script through the page gives the ` +
+                                      'native headless trace; a reload resumes the level it saved', async () => {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'speedgame-web-'));
   try {
-    const args = Object.entries(winRun).flatMap(([k, v]) => ['--' + k, k === 'script' ? path.join(contentDir, '..', v) : v]);
-    const nativeTrace = execFileSync(nativeBinary, ['--headless', '--data-dir', dataDir, '--content', contentDir, '--trace', '-', ...args])
-      .toString().trim().split('\n').map((l) => JSON.parse(l));
-    const context = await browser.newContext(phone);
-    const game = await openGame(context, winRun);
-    await waitForEvent(game, 'end', {}, 120000);
-    assert.deepStrictEqual(portable(game.trace, '/data'), portable(nativeTrace, dataDir));
-    assert(event(game, 'save', { level: 2, ok: true }));
+    const number = index + 1;
+    const run = winRun(level, number);
+    const context = await browser.newContext(levelPhone);
+    const game = await openGame(context, run);
+    await waitForEvent(game, 'level', { level: number }, playTimeoutMs);
+    // The size the game draws at (the canvas is let go when the game ends).
+    const size = await game.page.evaluate(() => [canvas.width, canvas.height]);
+    // A picture of the level once the game has taken the first touch.
+    await waitForEvent(game, 'phase', { from: 'TapToStart' }, playTimeoutMs);
+    const picture = path.join(outDir, `level-${level.name}.png`);
+    await game.page.screenshot({ path: picture });
+    checkPicture(picture);
+    await waitForEvent(game, 'end', {}, playTimeoutMs);
+
+    assert.deepStrictEqual(portable(game.trace, '/data'), portable(nativeTrace(run, size, dataDir), dataDir));
+    const saved = game.trace.filter((e) => e.ev === 'save' && e.ok).pop();
+    assert(saved, 'the run saved the progress');
+    if (!level.seconds) {
+      assert(event(game, 'endgame', { victory: true }), `the ${level.name} win script did not win`);
+      assert.strictEqual(saved.level, number + 1, `the victory saved ${JSON.stringify(saved)}`);
+    }
     await waitForPersisted(game);
 
     await goto(game, { seconds: '0.5', dt: '0.02' });
     await waitForEvent(game, 'end');
-    assert(event(game, 'level', { level: 2 }), 'the reload plays level 2');
+    assert(event(game, 'level', { level: saved.level }), `the reload plays level ${saved.level}`);
     await context.close();
   } finally {
     fs.rmSync(dataDir, { recursive: true, force: true });
   }
-});
+}));
 
 test('a damaged save in IndexedDB starts a new record and is kept as a copy', async () => {
   const context = await browser.newContext(phone);
