@@ -21,7 +21,7 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isM
 // rendering, so the page plays its first seconds (the start and the touch that aims); the native
 // tests play its whole script.
 const levels = [{ name: 'oldman' }, { name: 'bandit' }, { name: 'fire' }, { name: 'running' },
-                { name: 'redlight', seconds: 3 }];
+                { name: 'redlight', seconds: 2 }];
 const levelPhone = { ...phone, deviceScaleFactor: 1 };
 // A level's run: its whole script and the next level's start, or its first `seconds`.
 function winRun({ name, seconds }, number) {
