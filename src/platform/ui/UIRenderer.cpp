@@ -91,8 +91,8 @@ UIRenderer::UIRenderer(const std::string& fontPath)
     gl::GenBuffers(1, &vbo_);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const int stride = kFloats * sizeof(float);
-    auto attribute = [stride](unsigned slot, int size, int offset) {
+    constexpr int stride = kFloats * sizeof(float);
+    auto attribute = [](unsigned slot, int size, int offset) {
         gl::EnableVertexAttribArray(slot);
         gl::VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride,
                                 reinterpret_cast<const void*>(std::size_t(offset) * sizeof(float)));
