@@ -67,13 +67,13 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 int MixerAudioBackend::Start(const std::shared_ptr<const AudioClip>& clip, float volume, int voice,
                              bool loop) {
-    if (!clip || clip->samples.empty()) return -1;
+    if (!clip || clip->Samples().empty()) return -1;
     auto it = chunks_.find(clip.get());
     if (it == chunks_.end()) {
         // The chunk points into the clip's samples; SDL_mixer does not copy or free them.
-        auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->samples.data()));
+        auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->Samples().data()));
         Mix_Chunk* chunk =
-            mix_.QuickLoad_RAW(bytes, Uint32(clip->samples.size() * sizeof(std::int16_t)));
+            mix_.QuickLoad_RAW(bytes, Uint32(clip->Samples().size() * sizeof(std::int16_t)));
         if (!chunk) return -1;
         it = chunks_.emplace(clip.get(), Loaded{clip, chunk}).first;
     }

@@ -98,8 +98,48 @@ TEST(AudioClipTest, AnyWavFormatLoadsAsStereoAtTheGameRateWithItsLength) {
     AssetStore store(dir.Path().string());
     auto clip = store.Get<AudioClip>("beep");
     EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
-    EXPECT_EQ(clip->samples.size() % 2, 0u);
+    EXPECT_EQ(clip->Samples().size() % 2, 0u);
     EXPECT_THROW(store.Get<AudioClip>("missing"), ContentError);
+}
+
+TEST(AudioClipTest, AClipAtTheGameRateKeepsItsSamplesOnBothChannels) {
+    TempDir dir;
+    const std::vector<std::int16_t> mono = {0, 1000, -1000, 32767, -32768, 7};
+    std::ofstream out(dir.File("tick.wav"), std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint32_t bytes = std::uint32_t(mono.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(AudioClip::kRate);
+    u32(AudioClip::kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (std::int16_t v : mono) u16(std::uint16_t(v));
+    out.close();
+    AssetStore store(dir.Path().string());
+    auto clip = store.Get<AudioClip>("tick");
+    EXPECT_FLOAT_EQ(clip->Length(), float(mono.size()) / AudioClip::kRate);
+    const std::vector<std::int16_t>& stereo = clip->Samples();
+    ASSERT_EQ(stereo.size(), mono.size() * 2);
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        EXPECT_EQ(stereo[2 * i], stereo[2 * i + 1]) << "frame " << i;
+        EXPECT_NEAR(stereo[2 * i], mono[i], 2) << "frame " << i;  // SDL mixes through floats
+    }
+    EXPECT_EQ(&clip->Samples(), &stereo);  // converted once
+}
+
+TEST(AudioClipTest, AFileThatIsNotASoundFailsAtLoad) {
+    TempDir dir;
+    std::ofstream(dir.File("broken.wav"), std::ios::binary) << "RIFF\x04\0\0\0WAVE";
+    AssetStore store(dir.Path().string());
+    EXPECT_THROW(store.Get<AudioClip>("broken"), ContentError);
 }
 
 namespace {
