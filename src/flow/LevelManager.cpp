@@ -18,9 +18,7 @@ bool Holds(const nlohmann::json& node, std::initializer_list<const char*> types)
             if (Holds(child, types)) return true;
     return false;
 }
-}  // namespace
 
-namespace {
 const char* const kHoldsManagers = "holds the game's managers: a level would create itself again";
 
 bool HoldsManagers(const platform::Prefab& level) {

@@ -74,27 +74,37 @@ TEST_F(AudioSourceTest, DeactivatingTheObjectStopsTheSound) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+namespace {
+// A PCM WAV file of one channel: `data` holds its samples as they are stored.
+void WriteMonoWav(const std::filesystem::path& path, std::uint32_t rate, std::uint16_t bits,
+                  const std::string& data) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint16_t frameBytes = bits / 8;
+    out.write("RIFF", 4);
+    u32(36 + std::uint32_t(data.size()));
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // one channel
+    u32(rate);
+    u32(rate * frameBytes);
+    u16(frameBytes);
+    u16(bits);
+    out.write("data", 4);
+    u32(std::uint32_t(data.size()));
+    out << data;
+}
+}  // namespace
+
 TEST(AudioClipTest, AnyWavFormatLoadsAsStereoAtTheGameRateWithItsLength) {
     TempDir dir;
     // Half a second of 8-bit mono at 22050 Hz.
     const std::uint32_t rate = 22050, frames = rate / 2;
-    std::ofstream out(dir.File("beep.wav"), std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + frames);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate);
-    u16(1);
-    u16(8);
-    out.write("data", 4);
-    u32(frames);
-    for (std::uint32_t i = 0; i < frames; ++i) out.put(static_cast<char>(i % 2 ? 200 : 56));
-    out.close();
+    std::string data;
+    for (std::uint32_t i = 0; i < frames; ++i) data += static_cast<char>(i % 2 ? 200 : 56);
+    WriteMonoWav(dir.File("beep.wav"), rate, 8, data);
     AssetStore store(dir.Path().string());
     auto clip = store.Get<AudioClip>("beep");
     EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
@@ -105,24 +115,8 @@ TEST(AudioClipTest, AnyWavFormatLoadsAsStereoAtTheGameRateWithItsLength) {
 TEST(AudioClipTest, AClipAtTheGameRateKeepsItsSamplesOnBothChannels) {
     TempDir dir;
     const std::vector<std::int16_t> mono = {0, 1000, -1000, 32767, -32768, 7};
-    std::ofstream out(dir.File("tick.wav"), std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t bytes = std::uint32_t(mono.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(AudioClip::kRate);
-    u32(AudioClip::kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    for (std::int16_t v : mono) u16(std::uint16_t(v));
-    out.close();
+    WriteMonoWav(dir.File("tick.wav"), AudioClip::kRate, 16,
+                 std::string(reinterpret_cast<const char*>(mono.data()), mono.size() * 2));
     AssetStore store(dir.Path().string());
     auto clip = store.Get<AudioClip>("tick");
     EXPECT_FLOAT_EQ(clip->Length(), float(mono.size()) / AudioClip::kRate);
