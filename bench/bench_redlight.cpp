@@ -1,8 +1,9 @@
 // The red-light level with its whole crowd of 456 running and the wedge drawn, the guards'
 // guns held so that nobody falls: one frame without drawing (the goal: logic, physics and the
 // wedge's mesh within 1 ms, each part reported), the wedge's rebuild against its ray casts
-// alone in the same run (the goal: at most 1.1 times), and the draw calls of a drawn frame,
-// the crowd's share reported apart (the goal: at most 40). The drawn frame runs on SDL's
+// alone in the same run (the goal: at most 1.1 times), the draw calls of a drawn frame, the
+// crowd's share reported apart (the goal: at most 40), with its triangles and the meshes left
+// out of view, and the renderer's CPU side of that frame. The drawn frame runs on SDL's
 // offscreen driver.
 #include <benchmark/benchmark.h>
 
@@ -163,16 +164,32 @@ void BM_RedLightDrawnFrame(benchmark::State& state) {
         renderer.Draw(run.game.GetWorld(), 720, 1280);
         platform::gl::Finish();
     }
-    const int all = renderer.LastFrame().drawCalls;
-    const int instances = renderer.LastFrame().instances;
+    const platform::Renderer::Stats frame = renderer.LastFrame();
+    const int all = frame.drawCalls;
     run.level->MC()->Owner().SetActive(false);
     for (auto& e : run.level->Extras()) e->Owner().SetActive(false);
     renderer.Draw(run.game.GetWorld(), 720, 1280);
     state.counters["draw_calls"] = all;
     state.counters["crowd_draw_calls"] = all - renderer.LastFrame().drawCalls;
-    state.counters["meshes"] = instances;
+    state.counters["meshes"] = frame.instances;
+    state.counters["triangles"] = frame.triangles;
+    state.counters["culled"] = frame.culled;
 }
 BENCHMARK(BM_RedLightDrawnFrame)->Unit(benchmark::kMillisecond);
+
+// The renderer's own work for that frame, without GL's: gathering the crowd's meshes, leaving out
+// those out of view, choosing their detail, sorting and batching.
+void BM_RedLightPrepareFrame(benchmark::State& state) {
+    BenchWindow();
+    platform::Screen::SetSize(720, 1280);
+    Running run;
+    if (!run.Ok()) return state.SkipWithError("the level is not under way");
+    for (int i = 0; i < 240; ++i) run.game.RunFrame(kFrame);
+    platform::Renderer renderer;
+    renderer.Draw(run.game.GetWorld(), 720, 1280);  // uploads the meshes
+    for (auto _ : state) renderer.Prepare(run.game.GetWorld(), 720, 1280);
+}
+BENCHMARK(BM_RedLightPrepareFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

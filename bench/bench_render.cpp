@@ -79,7 +79,7 @@ struct Drawing {
 void BM_PrepareFrame300Meshes3Materials(benchmark::State& state) {
     Drawing d;
     d.Draw();  // the first frame uploads the meshes
-    for (auto _ : state) d.renderer.Prepare(d.field.world);
+    for (auto _ : state) d.renderer.Prepare(d.field.world, kWidth, kHeight);
 }
 BENCHMARK(BM_PrepareFrame300Meshes3Materials)->Unit(benchmark::kMicrosecond);
 

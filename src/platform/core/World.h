@@ -52,19 +52,18 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
 
     // The first live component of type T, in creation order, whose object is active.
+    // Both read the list of the type's components (ComponentsOfType), kept between searches.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components_)
-            if (c && c->Owner().ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (T* t : ComponentsOfType<T>())
+            if (t->Owner().ActiveInHierarchy()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && c->Owner().ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (T* t : ComponentsOfType<T>())
+            if (t->Owner().ActiveInHierarchy()) out.push_back(t);
         return out;
     }
 

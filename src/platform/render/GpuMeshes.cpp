@@ -1,5 +1,6 @@
 #include "platform/render/GpuMeshes.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/render/GL.h"
@@ -15,6 +16,13 @@ void Delete(GpuMesh& g) {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 }  // namespace
+
+const GpuMesh& GpuMesh::Coarsest(float pixelsPerUnit, float tolerance) const {
+    const GpuMesh* best = this;
+    for (const Detail& d : details)
+        if (d.error * pixelsPerUnit <= tolerance) best = d.mesh;
+    return *best;
+}
 
 GpuMeshes::~GpuMeshes() {
     for (auto& [key, e] : entries_) Delete(e.gpu);
@@ -43,7 +51,7 @@ void GpuMeshes::PointInstances(std::size_t first) {
     }
 }
 
-const GpuMesh* GpuMeshes::Get(const std::shared_ptr<Mesh>& mesh) {
+const GpuMesh* GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh || mesh->triangles.empty() || mesh->vertices.empty()) return nullptr;
     auto it = entries_.find(mesh.get());
     if (it != entries_.end() && it->second.owner.expired()) {
@@ -60,7 +68,14 @@ const GpuMesh* GpuMeshes::Get(const std::shared_ptr<Mesh>& mesh) {
         it = entries_.emplace(mesh.get(), e).first;
     }
     Entry& e = it->second;
-    if (e.version != mesh->Version()) Upload(*mesh, e);
+    if (e.version != mesh->Version()) {
+        Upload(*mesh, e);
+        // Entries of a map stay where they are as others come and go.
+        e.gpu.details.clear();
+        if (mesh->detailsVersion == mesh->Version())
+            for (const Mesh::Detail& d : mesh->details)
+                if (const GpuMesh* coarse = Get(d.mesh)) e.gpu.details.push_back({coarse, d.error});
+    }
     return &e.gpu;
 }
 
@@ -94,6 +109,15 @@ void GpuMeshes::Upload(const Mesh& mesh, Entry& e) {
     PointInstances(0);
     gl::BindVertexArray(0);
     e.gpu.indexCount = static_cast<int>(indices.size());
+    Vec3 low = n ? mesh.vertices[0] : Vec3{}, high = low;
+    for (const Vec3& p : mesh.vertices) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    e.gpu.centre = (low + high) * 0.5f;
+    e.gpu.radius = 0;
+    for (const Vec3& p : mesh.vertices)
+        e.gpu.radius = std::max(e.gpu.radius, Vec3::Distance(e.gpu.centre, p));
     e.version = mesh.Version();
 }
 

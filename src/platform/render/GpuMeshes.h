@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 
@@ -13,6 +14,18 @@ struct GpuMesh {
     unsigned vbo = 0;
     unsigned ibo = 0;
     int indexCount = 0;
+    // A sphere around every vertex, in the mesh's units.
+    Vec3 centre;
+    float radius = 0;
+    struct Detail {
+        const GpuMesh* mesh;
+        float error;  // in the mesh's units
+    };
+    std::vector<Detail> details;  // finer first; none once the mesh has changed
+
+    // The coarsest version whose error stays within `tolerance` pixels where one unit of the
+    // mesh covers `pixelsPerUnit` pixels (this mesh when none does).
+    const GpuMesh& Coarsest(float pixelsPerUnit, float tolerance) const;
 };
 
 class GpuMeshes {
@@ -28,7 +41,7 @@ public:
     GpuMeshes& operator=(const GpuMeshes&) = delete;
 
     // nullptr for a mesh with no triangles.
-    const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
+    const GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh);
     void Sweep();
 
     // Points the per-instance attributes of the bound vertex array at an instance range.
@@ -38,7 +51,7 @@ public:
 
 private:
     struct Entry {
-        std::weak_ptr<Mesh> owner;
+        std::weak_ptr<const Mesh> owner;
         std::uint64_t version = 0;
         GpuMesh gpu;
     };

@@ -2,6 +2,7 @@
 // triples, normals recomputed from the triangles. The renderer uploads it when it changes.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ public:
     std::vector<Color> colors;
     std::vector<Vec2> uv;
     std::vector<std::uint32_t> triangles;
+
+    // A coarser version for drawing the mesh small on screen, and how far its surface strays
+    // from the shape both stand for, in the mesh's units.
+    struct Detail {
+        std::shared_ptr<const Mesh> mesh;
+        float error = 0;
+    };
+    // Finer first. They stand for the mesh as it was at version `detailsVersion`: a mesh changed
+    // since is drawn in full.
+    std::vector<Detail> details;
+    std::uint64_t detailsVersion = 0;
 
     void Clear();
     // Smooth normals: each vertex gets the normalised sum of its triangles' face normals.

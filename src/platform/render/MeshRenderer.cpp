@@ -16,8 +16,7 @@ void MeshRenderer::Bind(FieldBinder& b) {
 
 std::vector<const Material*> MeshRenderer::DrawnMaterials() const {
     std::vector<const Material*> out;
-    for (std::size_t i = 0; i < shared_.size(); ++i)
-        out.push_back(i < own_.size() && own_[i] ? own_[i].get() : shared_[i].get());
+    for (std::size_t i = 0; i < shared_.size(); ++i) out.push_back(DrawnMaterial(i));
     return out;
 }
 

@@ -17,6 +17,9 @@ public:
 
     // The materials drawn, in slot order (private copies where one was made).
     std::vector<const Material*> DrawnMaterials() const;
+    const Material* DrawnMaterial(std::size_t slot) const {
+        return slot < own_.size() && own_[slot] ? own_[slot].get() : shared_[slot].get();
+    }
 
     const std::shared_ptr<const Material>& SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<const Material> material);

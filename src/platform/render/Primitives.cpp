@@ -68,6 +68,18 @@ private:
     Color color_;
 };
 
+// Segments of the coarser versions of the round shapes, finer first.
+constexpr int kDetailSegments[] = {12, 8, 6, 4};
+
+// How far a round shape of `segments` strays from the true surface, in its units: at the middle
+// of a facet, half a step of longitude and half a step of latitude away from its corners.
+float RoundError(const std::string& shape, int segments) {
+    const float lon = Mathf::PI / float(segments);
+    float lat = 0;  // the cylinder's side is straight along Y
+    if (shape == "sphere") lat = Mathf::PI / float(2 * (segments / 2));
+    if (shape == "capsule") lat = Mathf::PI / float(4 * (segments / 4));
+    return 0.5f * (1 - std::cos(lon) * std::cos(lat));
+}
 }  // namespace
 
 std::shared_ptr<Mesh> Primitives::Box(const Color& color) {
@@ -145,7 +157,17 @@ std::shared_ptr<Mesh> Primitives::Shared(const std::string& shape, const Color& 
         cache;
     auto key = std::make_tuple(shape, color.r, color.g, color.b, color.a);
     auto& mesh = cache[key];
-    if (!mesh) mesh = Make(shape, color);
+    if (mesh) return mesh;
+    mesh = Make(shape, color);
+    if (mesh && (shape == "sphere" || shape == "capsule" || shape == "cylinder")) {
+        for (int segments : kDetailSegments) {
+            std::shared_ptr<Mesh> coarse = shape == "sphere"    ? Sphere(color, segments)
+                                           : shape == "capsule" ? Capsule(color, segments)
+                                                                : Cylinder(color, segments);
+            mesh->details.push_back({coarse, RoundError(shape, segments)});
+        }
+        mesh->detailsVersion = mesh->Version();
+    }
     return mesh;
 }
 

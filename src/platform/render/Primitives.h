@@ -21,7 +21,8 @@ public:
     static bool IsShape(const std::string& shape);
     // By name ("box", "sphere", "capsule", "cylinder", "plane"); nullptr for another name.
     static std::shared_ptr<Mesh> Make(const std::string& shape, const Color& color);
-    // One shared mesh per shape and colour, so that objects of the same look draw together.
+    // One shared mesh per shape and colour, so that objects of the same look draw together; the
+    // round shapes come with coarser versions for drawing small.
     static std::shared_ptr<Mesh> Shared(const std::string& shape, const Color& color);
 };
 

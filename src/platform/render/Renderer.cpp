@@ -54,6 +54,19 @@ std::shared_ptr<const Material> BuiltIn(const std::string& shader, BlendMode ble
     return m;
 }
 
+// How far a coarser mesh may stray from the full one on screen, in pixels.
+constexpr float kDetailTolerance = 1.0f;
+
+// The largest stretch of a matrix's axes: what a mesh's sizes grow by at most.
+float LargestScale(const Mat4& m) {
+    float largest = 0;
+    for (int c = 0; c < 3; ++c) {
+        Vec4 axis = m.Column(c);
+        largest = std::max(largest, axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    }
+    return std::sqrt(largest);
+}
+
 void PushVertex(std::vector<float>& out, const Vec3& p, const Color& c, Vec2 uv) {
     out.insert(out.end(), {p.x, p.y, p.z, 0, 1, 0, c.r, c.g, c.b, c.a, uv.x, uv.y});
 }
@@ -99,11 +112,14 @@ ShaderProgram& Renderer::Program(const std::string& shader) {
 }
 
 void Renderer::Draw(World& world, int width, int height) {
-    Prepare(world);
-    Submit(width, height);
+    Prepare(world, width, height);
+    Submit();
 }
 
-void Renderer::Prepare(World& world) {
+void Renderer::Prepare(World& world, int width, int height) {
+    width_ = width;
+    height_ = height;
+    culled_ = 0;
     meshes_.Sweep();
     textures_.Sweep();
     opaque_.clear();
@@ -115,7 +131,12 @@ void Renderer::Prepare(World& world) {
     view_.horizon = camera ? camera->backgroundColor : kDefaultHorizon;
     view_.zenith = camera ? camera->skyColor : kDefaultZenith;
     if (!camera) return;
-    view_.viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
+    const Mat4 projection = camera->ProjectionMatrix();
+    view_.viewProj = projection * camera->ViewMatrix();
+    view_.frustum = Frustum(view_.viewProj);
+    view_.depthRow = {view_.viewProj.At(3, 0), view_.viewProj.At(3, 1), view_.viewProj.At(3, 2),
+                      view_.viewProj.At(3, 3)};
+    view_.pixelsAtUnitDepth = float(height) / 2 * projection.At(1, 1);
     view_.cameraPos = camera->GetTransform().Position();
     view_.cameraRight = camera->GetTransform().Right();
     view_.cameraUp = camera->GetTransform().Up();
@@ -137,10 +158,11 @@ void Renderer::Prepare(World& world) {
     CollectDynamic(world, view_);
 }
 
-void Renderer::Submit(int width, int height) {
+void Renderer::Submit() {
     stats_ = {};
+    stats_.culled = culled_;
     const FrameView& view = view_;
-    gl::Viewport(0, 0, width, height);
+    gl::Viewport(0, 0, width_, height_);
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(view.horizon.r, view.horizon.g, view.horizon.b, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -184,22 +206,53 @@ void Renderer::DrawSky(const FrameView& view) {
     ++stats_.drawCalls;
 }
 
+// The highlight that an object's meshes show: the nearest one up its parents, if it is on.
+const Highlight* Renderer::HighlightOf(const SceneObject& object) const {
+    if (highlights_.empty()) return nullptr;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        auto it = highlights_.find(&t->Owner());
+        if (it != highlights_.end()) return it->second->IsOn() ? it->second : nullptr;
+    }
+    return nullptr;
+}
+
 void Renderer::Collect(World& world, const FrameView& view) {
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->Enabled() || r->MaterialCount() == 0) continue;
+    highlights_.clear();
+    bool anyOn = false;
+    for (const Highlight* h : world.ComponentsOfType<Highlight>()) {
+        highlights_.try_emplace(&h->Owner(), h);
+        anyOn = anyOn || h->IsOn();
+    }
+    if (!anyOn) highlights_.clear();
+    matrices_.NewFrame();
+    for (MeshRenderer* r : world.ComponentsOfType<MeshRenderer>()) {
+        if (!r->Owner().ActiveInHierarchy() || !r->Enabled() || r->MaterialCount() == 0) continue;
         auto* filter = r->GetComponent<MeshFilter>();
         if (!filter || !filter->GetMesh()) continue;
         const GpuMesh* mesh = meshes_.Get(filter->mesh);
         if (!mesh) continue;
-        const Transform& t = r->GetTransform();
-        Mat4 model = t.LocalToWorld();
-        const Highlight* highlight = r->Owner().GetComponentInParent<Highlight>();
-        if (highlight && !highlight->IsOn()) highlight = nullptr;
+        const Mat4& model = matrices_.Of(r->GetTransform());
+        const Highlight* highlight = HighlightOf(r->Owner());
+        // The bounds, grown by the outline, which pushes the surface out.
+        Vec3 centre = model.MultiplyPoint3x4(mesh->centre);
+        float scale = LargestScale(model);
+        float radius = mesh->radius * scale + (highlight ? highlight->outlineWidth : 0);
+        if (!view.frustum.Sees(centre, radius)) {
+            ++culled_;
+            continue;
+        }
+        // Far away the coarser versions look the same: judged where the bounds come nearest.
+        float nearest = view.depthRow.x * centre.x + view.depthRow.y * centre.y +
+                        view.depthRow.z * centre.z + view.depthRow.w - radius;
+        if (nearest > 0)
+            mesh = &mesh->Coarsest(view.pixelsAtUnitDepth * scale / nearest, kDetailTolerance);
         Vec4 glow = highlight ? Vec4{highlight->outlineColor.r, highlight->outlineColor.g,
                                      highlight->outlineColor.b, highlight->glow}
                               : Vec4{};
-        float depth = Vec3::Distance(view.cameraPos, t.Position());
-        for (const Material* m : r->DrawnMaterials()) {
+        Vec3 origin{model.At(0, 3), model.At(1, 3), model.At(2, 3)};
+        float depth = Vec3::Distance(view.cameraPos, origin);
+        for (std::size_t slot = 0; slot < r->MaterialCount(); ++slot) {
+            const Material* m = r->DrawnMaterial(slot);
             if (!m) continue;
             Item item{&Program(m->shader), m, mesh, model, glow, depth, highlight};
             (m->Transparent() ? transparent_ : opaque_).push_back(item);
@@ -207,8 +260,10 @@ void Renderer::Collect(World& world, const FrameView& view) {
             highlight = nullptr;
         }
     }
+    // Batched by look; within a batch nearest first, so that hidden pixels are not shaded.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.program, a.material, a.mesh) < std::tie(b.program, b.material, b.mesh);
+        return std::tie(a.program, a.material, a.mesh, a.depth) <
+               std::tie(b.program, b.material, b.mesh, b.depth);
     });
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -291,6 +346,7 @@ void Renderer::DrawItems(std::vector<Item>& items, const FrameView& view) {
                                   static_cast<int>(j - i));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(j - i);
+        stats_.triangles += first.mesh->indexCount / 3 * static_cast<int>(j - i);
         i = j;
     }
 }

@@ -1,6 +1,8 @@
 // Draws a world with its main camera into the bound framebuffer: the sky, opaque meshes batched
 // by material and mesh into instanced draws, outlines of highlighted objects, blob shadows, then
-// transparent meshes, lines and particles from back to front. Needs a current GL context.
+// transparent meshes, lines and particles from back to front. Meshes wholly out of view are left
+// out, and meshes small on screen drawn with their coarser versions where they have them.
+// Needs a current GL context.
 #pragma once
 #include <memory>
 #include <string>
@@ -8,13 +10,16 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GpuMeshes.h"
 #include "platform/render/GpuTextures.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/WorldMatrices.h"
 
 namespace platform {
 
 class Camera;
+class Highlight;
 class Material;
 
 class Renderer {
@@ -22,6 +27,8 @@ public:
     struct Stats {
         int drawCalls = 0;
         int instances = 0;  // meshes drawn, counted once per material slot
+        int triangles = 0;  // of those meshes
+        int culled = 0;     // meshes left out, wholly out of view
     };
 
     Renderer();
@@ -34,9 +41,9 @@ public:
     // width x height: the framebuffer's size in pixels. The same as Prepare, then Submit.
     void Draw(World& world, int width, int height);
     // Gathers what the frame shows, sorted and batched (uploading meshes that changed).
-    void Prepare(World& world);
+    void Prepare(World& world, int width, int height);
     // Issues the GL calls for the frame last prepared.
-    void Submit(int width, int height);
+    void Submit();
     const Stats& LastFrame() const { return stats_; }
 
 private:
@@ -44,6 +51,9 @@ private:
     // What every draw of the frame shares.
     struct FrameView {
         Mat4 viewProj;
+        Frustum frustum;
+        Vec4 depthRow;                // a world point's distance in front of the camera
+        float pixelsAtUnitDepth = 0;  // the pixels a unit covers one unit in front of it
         Vec3 cameraPos;
         Vec3 cameraRight;
         Vec3 cameraUp;
@@ -56,6 +66,7 @@ private:
     };
     ShaderProgram& Program(const std::string& shader);
     void Collect(World& world, const FrameView& view);
+    const Highlight* HighlightOf(const SceneObject& object) const;
     void CollectDynamic(World& world, const FrameView& view);
     void DrawSky(const FrameView& view);
     void DrawItems(std::vector<Item>& items, const FrameView& view);
@@ -79,6 +90,10 @@ private:
     struct DynamicDraw;
     std::vector<DynamicDraw> dynamicDraws_;
     std::shared_ptr<const Material> particleAdditive_, particleAlpha_, shadowMaterial_;
+    std::unordered_map<const SceneObject*, const Highlight*> highlights_;
+    WorldMatrices matrices_;
+    int width_ = 0, height_ = 0;
+    int culled_ = 0;
     Stats stats_;
     FrameView view_;
     bool hasView_ = false;

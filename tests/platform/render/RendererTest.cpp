@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenGL.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/Renderer.h"
 #include "support/TestWorld.h"
 
@@ -187,4 +188,94 @@ TEST_F(RendererTest, SameMeshAndMaterialAreDrawnTogether) {
     // The sky, then one instanced draw per material.
     EXPECT_EQ(renderer.LastFrame().drawCalls, 3);
     EXPECT_EQ(renderer.LastFrame().instances, 20);
+}
+
+TEST_F(RendererTest, MeshesWhollyOutOfViewAreLeftOutAndOnesPartlyInViewDrawn) {
+    Box("Behind", {0, 0, -8}, Flat(kGreen));
+    Box("FarLeft", {-40, 0, 0}, Flat(kGreen));
+    Box("BeyondTheFarPlane", {0, 0, 600}, Flat(kGreen));
+    // Five units ahead the view's left side is at x = -2.89: this box straddles it.
+    Box("AtTheLeftEdge", {-2.9f, 0, 0}, Flat(kRed));
+    Draw();
+    EXPECT_EQ(renderer.LastFrame().culled, 3);
+    EXPECT_EQ(renderer.LastFrame().instances, 1);
+    EXPECT_TRUE(At(1, 32).Near(kRed)) << At(1, 32);
+}
+
+TEST_F(RendererTest, AnOutlineComesFromTheNearestHighlightUpTheParents) {
+    SceneObject& agent = w.Create("Agent");
+    auto* highlight = agent.AddComponent<Highlight>();
+    highlight->outlineColor = kGreen;
+    highlight->outlineWidth = 0.25f;
+    highlight->SetOn(true);
+    SceneObject& body = Box("Body", {0, 0, 0}, Flat(kRed));
+    body.GetTransform().SetParent(&agent.GetTransform());
+    Draw();
+    EXPECT_TRUE(At(40, 32).Near(kGreen)) << At(40, 32);
+    // A highlight of its own that is off hides the one above it.
+    body.AddComponent<Highlight>();
+    Draw();
+    EXPECT_TRUE(At(40, 32).Near({0.5f, 0.5f, 0.5f, 1})) << At(40, 32);
+}
+
+// A sphere drawn with the shared mesh, which has coarser versions, or with a copy of it that
+// has none; the pictures of both and the triangles drawn.
+class RendererDetailTest : public RendererTest {
+protected:
+    static constexpr int kSize = 256;
+    MeshFilter* Sphere(const Vec3& at) {
+        SceneObject& o = Box("Sphere", at, Flat(kRed));
+        MeshFilter* filter = o.GetComponent<MeshFilter>();
+        filter->primitive = "sphere";
+        return filter;
+    }
+    std::vector<Pixel> Picture() {
+        std::vector<Pixel> out;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) out.push_back(At(x, y));
+        return out;
+    }
+    std::shared_ptr<Mesh> WithoutDetails() {
+        auto copy = std::make_shared<Mesh>(*Primitives::Shared("sphere", Color::White()));
+        copy->MarkChanged();
+        return copy;
+    }
+    const int fullTriangles = int(Primitives::Sphere()->triangles.size() / 3);
+};
+
+TEST_F(RendererDetailTest, AFarSphereIsDrawnCoarserAndLooksTheSame) {
+    MeshFilter* sphere = Sphere({0.3f, 0.2f, 20});
+    Draw(kSize);
+    std::vector<Pixel> coarse = Picture();
+    int coarseTriangles = renderer.LastFrame().triangles;
+    sphere->mesh = WithoutDetails();
+    Draw(kSize);
+    std::vector<Pixel> full = Picture();
+    EXPECT_EQ(renderer.LastFrame().triangles, fullTriangles) << "a changed mesh is drawn in full";
+    EXPECT_LT(coarseTriangles * 4, fullTriangles);
+    // The coarse sphere strays less than a pixel: the pictures differ only along the outline.
+    auto red = [](const std::vector<Pixel>& picture, int x, int y) {
+        return picture[std::size_t(y * kSize + x)].Near(kRed, 40);
+    };
+    int covered = 0, differing = 0, inside = 0;
+    for (int y = 1; y + 1 < kSize; ++y)
+        for (int x = 1; x + 1 < kSize; ++x) {
+            covered += red(full, x, y);
+            if (red(full, x, y) == red(coarse, x, y)) continue;
+            ++differing;
+            bool onOutline = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    onOutline = onOutline || red(full, x + dx, y + dy) != red(full, x, y);
+            inside += !onOutline;
+        }
+    EXPECT_GT(covered, 40);
+    EXPECT_LT(differing, covered / 4) << "of " << covered << " pixels";
+    EXPECT_EQ(inside, 0);
+}
+
+TEST_F(RendererDetailTest, ANearSphereIsDrawnInFull) {
+    Sphere({0, 0, -3});
+    Draw(kSize);
+    EXPECT_EQ(renderer.LastFrame().triangles, fullTriangles);
 }
