@@ -9,6 +9,7 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactBroadphase.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeOverlap.h"
@@ -25,24 +26,6 @@ constexpr int kBody = 1;        // user index of a rigid body
 int GroupOf(const SceneObject& object) {
     return static_cast<int>(1u << static_cast<unsigned>(object.Layer()));
 }
-
-// Layers: each side's group is in the other's mask.
-bool Meet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
-    return (a.m_collisionFilterGroup & b.m_collisionFilterMask) != 0 &&
-           (b.m_collisionFilterGroup & a.m_collisionFilterMask) != 0;
-}
-
-// The pairs that Bullet tracks: only those whose contacts push something. Two objects that both
-// follow code touch without effect, and triggers are tested after the step by their own query.
-struct ContactPairs : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!Meet(*p0, *p1)) return false;
-        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return a->hasContactResponse() && b->hasContactResponse() &&
-               !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
-    }
-};
 
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -220,14 +203,12 @@ btDefaultCollisionConstructionInfo SmallPools() {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world),
-      pairFilter_(std::make_unique<ContactPairs>()),
       config_(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<ContactBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<SyncedBoundsWorld>(dispatcher_.get(), broadphase_.get(),
                                                     solver_.get(), config_.get())) {
-    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     layerMasks_.fill(~std::uint32_t{0});
     assert(!world_.physics_);  // one physics world a world
@@ -638,7 +619,7 @@ void PhysicsWorld::DispatchTriggers() {
         candidates.found.clear();
         broadphase_->aabbTest(own->m_aabbMin, own->m_aabbMax, candidates);
         for (btBroadphaseProxy* other : candidates.found) {
-            if (other == own || !Meet(*own, *other)) continue;
+            if (other == own || !ContactBroadphase::LayersMeet(*own, *other)) continue;
             auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
             // Two triggers: the one created first asks.
             if (object->getUserIndex() == kStandalone) {

@@ -22,7 +22,6 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
-struct btOverlapFilterCallback;
 
 namespace platform {
 
@@ -84,7 +83,6 @@ private:
                          std::vector<std::pair<Collider*, Collider*>>& out);
 
     World& world_;
-    std::unique_ptr<btOverlapFilterCallback> pairFilter_;  // outlives the pair cache
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
