@@ -98,3 +98,16 @@ TEST_F(Bodies, ImpossibleSizesAndMassesAreLoggedAndLeftOut) {
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, -1));
     EXPECT_FALSE(heavy.GetComponent<Rigidbody>()->InPhysicsWorld());
 }
+
+TEST_F(Bodies, AColliderMovedBeforeAnyBodyExistedStillHoldsABodyDroppedOnIt) {
+    auto& table = Make("table", {0, -0.5f, 0});
+    Box(table, {2, 1, 2});
+    table.SetActive(true);
+    for (int i = 0; i < 40; ++i) {  // walks 4 m away while nothing in the world is dynamic
+        table.GetTransform().SetPosition({0, -0.5f, 0.1f * static_cast<float>(i + 1)});
+        Steps();
+    }
+    Rigidbody& body = Ball({0, 2, 4}, 1, true);
+    Steps(150);
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.5f, 0.05f);
+}
