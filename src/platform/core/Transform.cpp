@@ -9,8 +9,8 @@ namespace platform {
 
 void Transform::MarkMoved() { moved_ = ++owner_.GetWorld().moves_; }
 
-bool Transform::MovedSince(std::uint64_t moves) const {
-    for (const Transform* t = this; t; t = t->Parent())
+bool Transform::ParentMovedSince(std::uint64_t moves) const {
+    for (const Transform* t = Parent(); t; t = t->Parent())
         if (t->moved_ > moves) return true;
     return false;
 }
@@ -22,18 +22,15 @@ Transform& Transform::GetChild(int index) const {
     return children_[static_cast<std::size_t>(index)]->GetTransform();
 }
 
-Vec3 Transform::Position() const {
-    if (!parent_) return localPosition_;
+Vec3 Transform::PositionUnderParent() const {
     return parent_->GetTransform().TransformPoint(localPosition_);
 }
 
-Quat Transform::Rotation() const {
-    if (!parent_) return localRotation_;
+Quat Transform::RotationUnderParent() const {
     return parent_->GetTransform().Rotation() * localRotation_;
 }
 
-Vec3 Transform::LossyScale() const {
-    if (!parent_) return localScale_;
+Vec3 Transform::LossyScaleUnderParent() const {
     return Vec3::Scale(parent_->GetTransform().LossyScale(), localScale_);
 }
 

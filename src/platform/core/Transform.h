@@ -40,9 +40,11 @@ public:
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Quat::Euler(e)); }
 
-    Vec3 Position() const;
-    Quat Rotation() const;
-    Vec3 LossyScale() const;
+    // A root's world values are its local ones, read inline: the physics sync reads them for
+    // every collider in every step.
+    Vec3 Position() const { return parent_ ? PositionUnderParent() : localPosition_; }
+    Quat Rotation() const { return parent_ ? RotationUnderParent() : localRotation_; }
+    Vec3 LossyScale() const { return parent_ ? LossyScaleUnderParent() : localScale_; }
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
     // World rotation as Euler angles, each in [0, 360).
@@ -73,7 +75,9 @@ public:
 
     // Whether this transform or one of its parents changed its placement or parent after the
     // world's move count read `moves` (World::Moves).
-    bool MovedSince(std::uint64_t moves) const;
+    bool MovedSince(std::uint64_t moves) const {
+        return moved_ > moves || (parent_ && ParentMovedSince(moves));
+    }
     Transform& GetChild(int index) const;
     // Finds a descendant by a slash-separated path of names ("Arm/Hand"); nullptr if none.
     Transform* Find(std::string_view path) const;
@@ -89,6 +93,10 @@ private:
 
     // Stamps this transform with the world's next move count.
     void MarkMoved();
+    Vec3 PositionUnderParent() const;
+    Quat RotationUnderParent() const;
+    Vec3 LossyScaleUnderParent() const;
+    bool ParentMovedSince(std::uint64_t moves) const;
 
     SceneObject& owner_;
     SceneObject* parent_ = nullptr;

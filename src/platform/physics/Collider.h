@@ -52,6 +52,8 @@ private:
     Vec3 syncedPosition_;
     Quat syncedRotation_;
     Vec3 syncedScale_;
+    Vec3 syncedOffset_;              // the center scaled, in the object's space, when last placed
+    Vec3 syncedLever_;               // that offset turned by the rotation when last placed
     std::uint64_t syncedMoves_ = 0;  // World::Moves() when last synced
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/content/ContentCheck.h"
 #include "platform/physics/BulletConvert.h"
@@ -25,6 +27,15 @@ constexpr int kBody = 1;        // user index of a rigid body
 
 int GroupOf(const SceneObject& object) {
     return static_cast<int>(1u << static_cast<unsigned>(object.Layer()));
+}
+
+// Kept placements are Bullet's values, held exactly in our floats.
+static_assert(std::is_same_v<btScalar, float>);
+
+// Equal to the bit: a sign of zero counts, as it does in what Bullet computes from the value.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -308,14 +319,11 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     object->setUserPointer(&collider);
     object->setUserIndex(kStandalone);
     const Transform& t = collider.GetTransform();
-    collider.syncedPosition_ = t.Position();
-    collider.syncedRotation_ = t.Rotation();
     collider.syncedMoves_ = world_.Moves();
-    object->setWorldTransform(ToBt(collider.syncedPosition_, collider.syncedRotation_) *
-                              Offset(collider, collider.syncedScale_));
-    dynamics_->addCollisionObject(object.get(), GroupOf(collider.Owner()),
-                                  MaskOf(collider.Owner()));
     collider.object_ = std::move(object);
+    PlaceStandalone(collider, t.Position(), t.Rotation());
+    dynamics_->addCollisionObject(collider.object_.get(), GroupOf(collider.Owner()),
+                                  MaskOf(collider.Owner()));
     standalone_.push_back(&collider);
 }
 
@@ -466,10 +474,11 @@ void PhysicsWorld::ConnectJoints() {
 // --- Stepping --------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncStandalone(Collider& collider) {
-    const Transform& t = collider.GetTransform();
+    const SceneObject& owner = collider.Owner();
+    const Transform& t = owner.GetTransform();
     btCollisionObject& object = *collider.object_;
-    int group = GroupOf(collider.Owner());
-    int mask = MaskOf(collider.Owner());
+    int group = GroupOf(owner);
+    int mask = MaskOf(owner);
     btBroadphaseProxy& handle = *object.getBroadphaseHandle();
     if (handle.m_collisionFilterGroup != group || handle.m_collisionFilterMask != mask) {
         handle.m_collisionFilterGroup = group;
@@ -493,10 +502,33 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
     Quat rotation = t.Rotation();
     if (!rescaled && position == collider.syncedPosition_ && rotation == collider.syncedRotation_)
         return;
+    if (!rescaled && SameBits(rotation, collider.syncedRotation_) &&
+        SameBits(Vec3::Scale(collider.center, collider.syncedScale_), collider.syncedOffset_)) {
+        // Only moved: the basis stays, and so does the offset turned by it, which the full
+        // placement adds to the position in the same way.
+        btTransform pose = object.getWorldTransform();
+        pose.setOrigin(ToBt(collider.syncedLever_) + ToBt(position));
+        object.setWorldTransform(pose);
+        collider.syncedPosition_ = position;
+    } else {
+        PlaceStandalone(collider, position, rotation);
+    }
+    dynamics_->updateSingleAabb(&object);
+}
+
+void PhysicsWorld::PlaceStandalone(Collider& collider, const Vec3& position, const Quat& rotation) {
+    // The same as ToBt(position, rotation) * Offset(collider, scale), with the offset turned
+    // by the rotation kept for later moves.
+    const btTransform pose = ToBt(position, rotation);
+    const btTransform offset = Offset(collider, collider.syncedScale_);
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 lever = offset.getOrigin().dot3(basis[0], basis[1], basis[2]);
+    collider.object_->setWorldTransform(
+        btTransform(basis * offset.getBasis(), lever + pose.getOrigin()));
     collider.syncedPosition_ = position;
     collider.syncedRotation_ = rotation;
-    object.setWorldTransform(ToBt(position, rotation) * Offset(collider, collider.syncedScale_));
-    dynamics_->updateSingleAabb(&object);
+    collider.syncedOffset_ = FromBt(offset.getOrigin());
+    collider.syncedLever_ = FromBt(lever);
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& body) {
@@ -564,9 +596,11 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     ConnectJoints();
     dynamics_->stepSimulation(dt, 0);
+    const std::uint64_t moves = world_.Moves();
     WriteBack();
     // Colliders carried by the bodies that just moved follow them before contacts are read.
-    for (Collider* collider : standalone_) SyncStandalone(*collider);
+    if (world_.Moves() != moves)
+        for (Collider* collider : standalone_) SyncStandalone(*collider);
     DispatchTriggers();
 }
 

@@ -72,6 +72,8 @@ private:
     void Disconnect(Joint& joint);
     void ConnectJoints();
     void SyncStandalone(Collider& collider);
+    // Puts a collider's own object where its transform and center offset say.
+    void PlaceStandalone(Collider& collider, const Vec3& position, const Quat& rotation);
     void SyncBody(Rigidbody& body);
     void WriteBack();
     int MaskOf(const SceneObject& object) const;
