@@ -65,38 +65,36 @@ struct PenetrationTest : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// The shapes of an object where they are: a compound's children by child index, else the one.
-struct Leaf {
-    const btCollisionShape* shape;
-    btTransform place;
-    int index;
-};
-
-void LeavesOf(const btCollisionObject& object, std::vector<Leaf>& out) {
+// Calls visit(shape, place, index) for each shape of the object where it stands: a compound's
+// children by child index, else its one shape with index -1.
+template <class Visit>
+void ForEachLeaf(const btCollisionObject& object, Visit&& visit) {
     const btCollisionShape* shape = object.getCollisionShape();
     const btTransform& place = object.getWorldTransform();
     if (!shape->isCompound()) {
-        out.push_back({shape, place, -1});
+        visit(*shape, place, -1);
         return;
     }
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        out.push_back({compound->getChildShape(i), place * compound->getChildTransform(i), i});
+        visit(*compound->getChildShape(i), place * compound->getChildTransform(i), i);
 }
 
 // The parts of a and b that penetrate, by exact tests; false when some pair of shapes has none.
 bool ExactOverlaps(const btCollisionObject& a, const btCollisionObject& b,
                    std::vector<std::pair<int, int>>& parts) {
-    std::vector<Leaf> leavesA, leavesB;
-    LeavesOf(a, leavesA);
-    LeavesOf(b, leavesB);
-    for (const Leaf& x : leavesA)
-        for (const Leaf& y : leavesB) {
-            std::optional<bool> overlap = ShapesOverlap(*x.shape, x.place, *y.shape, y.place);
-            if (!overlap) return false;
-            if (*overlap) parts.emplace_back(x.index, y.index);
-        }
-    return true;
+    bool exact = true;
+    ForEachLeaf(a, [&](const btCollisionShape& x, const btTransform& xPlace, int xIndex) {
+        ForEachLeaf(b, [&](const btCollisionShape& y, const btTransform& yPlace, int yIndex) {
+            if (!exact) return;
+            std::optional<bool> overlap = ShapesOverlap(x, xPlace, y, yPlace);
+            if (!overlap)
+                exact = false;
+            else if (*overlap)
+                parts.emplace_back(xIndex, yIndex);
+        });
+    });
+    return exact;
 }
 
 // The nearest hit along a ray, walking the broadphase trees front to back and skipping every
@@ -158,24 +156,22 @@ struct RayWalk {
 
     void Test(const btCollisionObject& candidate, int group) {
         if ((group & layerMask) == 0) return;
-        std::vector<Leaf> leaves;
-        LeavesOf(candidate, leaves);
-        for (const Leaf& leaf : leaves) {
-            if (HasExactRay(*leaf.shape)) {
-                if (auto hit = ShapeRay(*leaf.shape, leaf.place, from, dir, best);
-                    hit && hit->distance < best)
-                    Take(candidate, leaf.index, hit->distance, hit->normal);
-                continue;
+        ForEachLeaf(candidate, [&](const btCollisionShape& shape, const btTransform& place,
+                                   int index) {
+            if (HasExactRay(shape)) {
+                if (auto hit = ShapeRay(shape, place, from, dir, best); hit && hit->distance < best)
+                    Take(candidate, index, hit->distance, hit->normal);
+                return;
             }
             btTransform start(btQuaternion::getIdentity(), from);
             btTransform end(btQuaternion::getIdentity(), from + dir * best);
             btCollisionWorld::ClosestRayResultCallback result(start.getOrigin(), end.getOrigin());
             btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(&candidate),
-                                            leaf.shape, leaf.place, result);
+                                            &shape, place, result);
             if (result.hasHit() && result.m_closestHitFraction < 1)
-                Take(candidate, leaf.index, result.m_closestHitFraction * best,
+                Take(candidate, index, result.m_closestHitFraction * best,
                      result.m_hitNormalWorld.normalized());
-        }
+        });
     }
 
     void Take(const btCollisionObject& hitObject, int index, float distance, const btVector3& n) {
@@ -295,9 +291,9 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
     if (collider.physics_ != this) return;
-    for (auto it = touching_.begin(); it != touching_.end();)
-        it =
-            it->first == &collider || it->second == &collider ? touching_.erase(it) : std::next(it);
+    std::erase_if(touching_, [&collider](const auto& pair) {
+        return pair.first == &collider || pair.second == &collider;
+    });
     if (Rigidbody* body = collider.body_) {
         std::erase(body->colliders_, &collider);
         collider.body_ = nullptr;
@@ -513,7 +509,24 @@ void PhysicsWorld::SyncStandalone(Collider& collider) {
     } else {
         PlaceStandalone(collider, position, rotation);
     }
-    dynamics_->updateSingleAabb(&object);
+    UpdateBounds(object);
+}
+
+void PhysicsWorld::UpdateBounds(btCollisionObject& object) {
+    // As btCollisionWorld::updateSingleAabb does for an object that is no rigid body, with the
+    // same arithmetic; here the bounds stay in registers on their way to the broadphase.
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                           gContactBreakingThreshold);
+    lo -= margin;
+    hi += margin;
+    const btVector3 size = hi - lo;
+    if (!((size.x() * size.x() + size.y() * size.y()) + size.z() * size.z() < btScalar(1e12))) {
+        dynamics_->updateSingleAabb(&object);  // Bullet's own handling of an absurd size
+        return;
+    }
+    broadphase_->setAabb(object.getBroadphaseHandle(), lo, hi, dispatcher_.get());
 }
 
 void PhysicsWorld::PlaceStandalone(Collider& collider, const Vec3& position, const Quat& rotation) {
@@ -664,12 +677,21 @@ void PhysicsWorld::DispatchTriggers() {
             CollectOverlaps(trigger->object_.get(), object, overlaps);
         }
     }
-    std::set<std::pair<Collider*, Collider*>> now;
+    // A pair begins at its first overlap in this step unless it overlapped in the last one.
+    std::vector<std::pair<Collider*, Collider*>> now;
+    std::vector<std::pair<Collider*, Collider*>> beganKeys;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> began;
     for (auto [x, y] : overlaps) {
-        auto key = std::minmax(x, y);
-        if (now.insert(key).second && !touching_.count(key)) began.emplace_back(x, y);
+        std::pair<Collider*, Collider*> key = std::minmax(x, y);
+        now.push_back(key);
+        if (std::binary_search(touching_.begin(), touching_.end(), key) ||
+            std::find(beganKeys.begin(), beganKeys.end(), key) != beganKeys.end())
+            continue;
+        beganKeys.push_back(key);
+        began.emplace_back(x, y);
     }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
     touching_ = std::move(now);
     // Handlers may disable or destroy colliders: each side is checked before it is told.
     auto tell = [this](const Ref<Collider>& self, const Ref<Collider>& other) {
@@ -702,7 +724,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     const btVector3 from = ToBt(origin);
     const btVector3 dir = ToBt(direction / length);
     RayWalk walk{from, dir, reach, layerMask};
-    const auto& tree = static_cast<const btDbvtBroadphase&>(*broadphase_);
+    const btDbvtBroadphase& tree = *broadphase_;
     walk.Walk(tree.m_sets[0].m_root);
     walk.Walk(tree.m_sets[1].m_root);
     if (!walk.object) return std::nullopt;

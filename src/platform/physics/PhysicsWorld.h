@@ -9,14 +9,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
 #include "platform/physics/RaycastHit.h"
 
-class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -26,6 +24,7 @@ class btDiscreteDynamicsWorld;
 namespace platform {
 
 class Collider;
+class ContactBroadphase;
 class Joint;
 class Rigidbody;
 
@@ -72,6 +71,8 @@ private:
     void Disconnect(Joint& joint);
     void ConnectJoints();
     void SyncStandalone(Collider& collider);
+    // Bullet's bounds of a collider's own object where it stands now, as its world would set.
+    void UpdateBounds(btCollisionObject& object);
     // Puts a collider's own object where its transform and center offset say.
     void PlaceStandalone(Collider& collider, const Vec3& position, const Quat& rotation);
     void SyncBody(Rigidbody& body);
@@ -87,14 +88,15 @@ private:
     World& world_;
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<ContactBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::vector<Collider*> standalone_;
     std::vector<Rigidbody*> bodies_;  // sorted by depth when bodiesSorted_
     std::vector<Joint*> joints_;
-    std::set<std::pair<Collider*, Collider*>> touching_;  // trigger pairs overlapping now
-    std::array<std::uint32_t, 32> layerMasks_;            // per layer: the layers it meets
+    // Trigger pairs overlapping now, each (lower, higher) address once, sorted.
+    std::vector<std::pair<Collider*, Collider*>> touching_;
+    std::array<std::uint32_t, 32> layerMasks_;  // per layer: the layers it meets
     bool bodiesSorted_ = true;
     std::uint64_t raySyncMoves_ = ~std::uint64_t{0};  // World::Moves() at the last sync
 };
