@@ -17,18 +17,16 @@ const [webDir, nativeBinary, contentDir, outDir] = process.argv.slice(2);
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 // The main scene's levels in their order, each played through the page by its win script, on a
 // phone of the same page size at 1x (the 3x phone's drawing is checked above; this is about the
-// game). The red-light level's crowd of 455 runners draws at 1-2 frames a second in software
-// rendering, so the page plays its first seconds (the start and the touch that aims); the native
-// tests play its whole script.
-const levels = [{ name: 'oldman' }, { name: 'bandit' }, { name: 'fire' }, { name: 'running' },
-                { name: 'redlight', seconds: 2 }];
+// game). How fast each run goes is a figure: the red-light level's crowd of 455 runners is the
+// most the page draws.
+const levels = ['oldman', 'bandit', 'fire', 'running', 'redlight'];
 const levelPhone = { ...phone, deviceScaleFactor: 1 };
-// A level's run: its whole script and the next level's start, or its first `seconds`.
-function winRun({ name, seconds }, number) {
+// A level's run: its whole script and the next level's start.
+function winRun(name, number) {
   const script = `content/solutions/${name}.win.script`;
   const times = fs.readFileSync(path.join(contentDir, '..', script), 'utf8').split('\n')
     .map((line) => parseFloat(line)).filter((t) => !Number.isNaN(t));
-  return { script, level: String(number), dt: '0.02', seed: '1', seconds: String(seconds || Math.max(...times) + 2) };
+  return { script, level: String(number), dt: '0.02', seed: '1', seconds: String(Math.max(...times) + 2) };
 }
 // A level's end waits for hundreds of frames drawn in software on a machine that may be busy.
 const playTimeoutMs = 600000;
@@ -132,7 +130,7 @@ async function framesPerSecond(page, ms) {
 
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
-const figures = {};
+const figures = { levelFps: {} };
 let browser, baseUrl;
 
 test('the page fills a portrait phone screen, draws the level and a tap starts it', async () => {
@@ -200,31 +198,32 @@ test('every finger reaches the game: a second finger on SLOW wins over FAST, let
   await context.close();
 });
 
-levels.forEach((level, index) => test(`the ${level.name} level's win script through the page gives the ` +
+levels.forEach((name, index) => test(`the ${name} level's win script through the page gives the ` +
                                       'native headless trace; a reload resumes the level it saved', async () => {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'speedgame-web-'));
   try {
     const number = index + 1;
-    const run = winRun(level, number);
+    const run = winRun(name, number);
     const context = await browser.newContext(levelPhone);
     const game = await openGame(context, run);
     await waitForEvent(game, 'level', { level: number }, playTimeoutMs);
+    const begin = Date.now();
     // The size the game draws at (the canvas is let go when the game ends).
     const size = await game.page.evaluate(() => [canvas.width, canvas.height]);
     // A picture of the level once the game has taken the first touch.
     await waitForEvent(game, 'phase', { from: 'TapToStart' }, playTimeoutMs);
-    const picture = path.join(outDir, `level-${level.name}.png`);
+    const picture = path.join(outDir, `level-${name}.png`);
     await game.page.screenshot({ path: picture });
     checkPicture(picture);
     await waitForEvent(game, 'end', {}, playTimeoutMs);
+    // One game frame a browser frame: the run's frames over the time it took.
+    figures.levelFps[name] = (game.trace[game.trace.length - 1].frame * 1000) / (Date.now() - begin);
 
     assert.deepStrictEqual(portable(game.trace, '/data'), portable(nativeTrace(run, size, dataDir), dataDir));
     const saved = game.trace.filter((e) => e.ev === 'save' && e.ok).pop();
     assert(saved, 'the run saved the progress');
-    if (!level.seconds) {
-      assert(event(game, 'endgame', { victory: true }), `the ${level.name} win script did not win`);
-      assert.strictEqual(saved.level, number + 1, `the victory saved ${JSON.stringify(saved)}`);
-    }
+    assert(event(game, 'endgame', { victory: true }), `the ${name} win script did not win`);
+    assert.strictEqual(saved.level, number + 1, `the victory saved ${JSON.stringify(saved)}`);
     await waitForPersisted(game);
 
     await goto(game, { seconds: '0.5', dt: '0.02' });
@@ -332,6 +331,8 @@ test('figures: first frame over 5 cold loads, frames a second at 390x844', async
   console.log(`  first frame after navigation: median ${figures.firstFrameMedianMs} ms of ${JSON.stringify(figures.firstFrameMs)} (goal <= 400)`);
   console.log(`  frames a second (SwiftShader): ${(figures.fps390x844 || 0).toFixed(1)} at 390x844, ` +
               `${(figures.fpsPhone || 0).toFixed(1)} on the 3x phone (canvas ${figures.canvas}) (goal >= 30)`);
+  console.log('  frames a second playing each win script at 390x844: ' +
+              Object.entries(figures.levelFps).map(([name, fps]) => `${name} ${fps.toFixed(1)}`).join(', '));
   console.log(`  download gzipped: ${(total / 1e6).toFixed(2)} MB ${JSON.stringify(sizes)} (goal <= 2 MB)`);
   console.log(`  screenshots: ${figures.screenshotStart} ${figures.screenshotPlaying}`);
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');

@@ -8,7 +8,16 @@
 
 namespace platform {
 namespace {
+void DeleteCopies(GpuMesh& g) {
+    if (!g.copies) return;
+    gl::DeleteVertexArrays(1, &g.copiesVao);
+    gl::DeleteBuffers(1, &g.copiesVbo);
+    gl::DeleteBuffers(1, &g.copiesIbo);
+    g.copies = 0;
+}
+
 void Delete(GpuMesh& g) {
+    DeleteCopies(g);
     gl::DeleteVertexArrays(1, &g.vao);
     gl::DeleteBuffers(1, &g.vbo);
     gl::DeleteBuffers(1, &g.ibo);
@@ -17,8 +26,8 @@ void Delete(GpuMesh& g) {
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 }  // namespace
 
-const GpuMesh& GpuMesh::Coarsest(float pixelsPerUnit, float tolerance) const {
-    const GpuMesh* best = this;
+GpuMesh& GpuMesh::Coarsest(float pixelsPerUnit, float tolerance) {
+    GpuMesh* best = this;
     for (const Detail& d : details)
         if (d.error * pixelsPerUnit <= tolerance) best = d.mesh;
     return *best;
@@ -28,8 +37,7 @@ GpuMeshes::~GpuMeshes() {
     for (auto& [key, e] : entries_) Delete(e.gpu);
 }
 
-void GpuMeshes::PointVertices() {
-    const int stride = kFloatsPerVertex * sizeof(float);
+void GpuMeshes::PointVertices(int stride) {
     gl::EnableVertexAttribArray(kPosition);
     gl::VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
     gl::EnableVertexAttribArray(kNormal);
@@ -40,18 +48,41 @@ void GpuMeshes::PointVertices() {
     gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(10 * sizeof(float)));
 }
 
-void GpuMeshes::PointInstances(std::size_t first) {
-    const int stride = kFloatsPerInstance * sizeof(float);
-    std::size_t base = first * stride;
-    for (unsigned i = 0; i < 5; ++i) {
-        gl::EnableVertexAttribArray(kModel0 + i);
-        gl::VertexAttribPointer(kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                                Offset(base + i * 4 * sizeof(float)));
-        gl::VertexAttribDivisor(kModel0 + i, 1);
+void GpuMeshes::LayOutCopies(GpuMesh& mesh, int most) {
+    const std::size_t vertices = mesh.vertexData.size() / kFloatsPerVertex;
+    const int copies = vertices ? std::min(most, int(kCopiesVertices / vertices)) : 0;
+    if (mesh.copies || copies < 2) return;
+    std::vector<float> data;
+    data.reserve(vertices * std::size_t(copies) * (kFloatsPerVertex + 1));
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.indexData.size() * std::size_t(copies));
+    for (int c = 0; c < copies; ++c) {
+        for (std::size_t v = 0; v < vertices; ++v) {
+            auto vertex = mesh.vertexData.begin() + long(v * kFloatsPerVertex);
+            data.insert(data.end(), vertex, vertex + kFloatsPerVertex);
+            data.push_back(float(c));
+        }
+        for (std::uint32_t i : mesh.indexData) indices.push_back(i + std::uint32_t(vertices) * c);
     }
+    gl::GenVertexArrays(1, &mesh.copiesVao);
+    gl::GenBuffers(1, &mesh.copiesVbo);
+    gl::GenBuffers(1, &mesh.copiesIbo);
+    gl::BindVertexArray(mesh.copiesVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.copiesVbo);
+    gl::BufferData(GL_ARRAY_BUFFER, long(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const int stride = (kFloatsPerVertex + 1) * sizeof(float);
+    PointVertices(stride);
+    gl::EnableVertexAttribArray(kCopy);
+    gl::VertexAttribPointer(kCopy, 1, GL_FLOAT, GL_FALSE, stride,
+                            Offset(kFloatsPerVertex * sizeof(float)));
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.copiesIbo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, long(indices.size() * sizeof(std::uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
+    gl::BindVertexArray(0);
+    mesh.copies = copies;
 }
 
-const GpuMesh* GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
+GpuMesh* GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh || mesh->triangles.empty() || mesh->vertices.empty()) return nullptr;
     auto it = entries_.find(mesh.get());
     if (it != entries_.end() && it->second.owner.expired()) {
@@ -74,7 +105,7 @@ const GpuMesh* GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
         e.gpu.details.clear();
         if (mesh->detailsVersion == mesh->Version())
             for (const Mesh::Detail& d : mesh->details)
-                if (const GpuMesh* coarse = Get(d.mesh)) e.gpu.details.push_back({coarse, d.error});
+                if (GpuMesh* coarse = Get(d.mesh)) e.gpu.details.push_back({coarse, d.error});
     }
     return &e.gpu;
 }
@@ -105,10 +136,12 @@ void GpuMeshes::Upload(const Mesh& mesh, Entry& e) {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, long(indices.size() * sizeof(std::uint32_t)),
                    indices.data(), GL_STATIC_DRAW);
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    PointInstances(0);
     gl::BindVertexArray(0);
     e.gpu.indexCount = static_cast<int>(indices.size());
+    DeleteCopies(e.gpu);
+    const bool small = 2 * n <= kCopiesVertices;
+    e.gpu.vertexData = small ? std::move(data) : std::vector<float>{};
+    e.gpu.indexData = small ? std::move(indices) : std::vector<std::uint32_t>{};
     Vec3 low = n ? mesh.vertices[0] : Vec3{}, high = low;
     for (const Vec3& p : mesh.vertices) {
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};

@@ -1,6 +1,10 @@
 // GL copies of meshes: vertex and index buffers in one vertex array, uploaded when first drawn
-// and again whenever the mesh's version changes; dropped once the mesh is gone.
+// and again whenever the mesh's version changes; dropped once the mesh is gone. A small mesh
+// drawn many times over is also laid out several times in buffers of its own, each vertex with
+// the number of its copy, so that one plain draw shows many instances: software renderers run
+// every instance of an instanced draw as a draw of its own, which costs a crowd dearly.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,14 +22,23 @@ struct GpuMesh {
     Vec3 centre;
     float radius = 0;
     struct Detail {
-        const GpuMesh* mesh;
+        GpuMesh* mesh;
         float error;  // in the mesh's units
     };
     std::vector<Detail> details;  // finer first; none once the mesh has changed
 
+    // The mesh laid out `copies` times over (0: not laid out).
+    unsigned copiesVao = 0;
+    unsigned copiesVbo = 0;
+    unsigned copiesIbo = 0;
+    int copies = 0;
+    // A small mesh's vertices and indices as uploaded, kept for laying it out.
+    std::vector<float> vertexData;
+    std::vector<std::uint32_t> indexData;
+
     // The coarsest version whose error stays within `tolerance` pixels where one unit of the
     // mesh covers `pixelsPerUnit` pixels (this mesh when none does).
-    const GpuMesh& Coarsest(float pixelsPerUnit, float tolerance) const;
+    GpuMesh& Coarsest(float pixelsPerUnit, float tolerance);
 };
 
 class GpuMeshes {
@@ -34,20 +47,23 @@ public:
     static constexpr int kFloatsPerVertex = 12;
     // Per-instance layout: model matrix, highlight glow.
     static constexpr int kFloatsPerInstance = 20;
+    // The most vertices a mesh's copies take together.
+    static constexpr std::size_t kCopiesVertices = 8192;
 
-    explicit GpuMeshes(unsigned instanceBuffer) : instanceBuffer_(instanceBuffer) {}
+    GpuMeshes() = default;
     ~GpuMeshes();
     GpuMeshes(const GpuMeshes&) = delete;
     GpuMeshes& operator=(const GpuMeshes&) = delete;
 
     // nullptr for a mesh with no triangles.
-    const GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh);
+    GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh);
     void Sweep();
+    // Lays the mesh out up to `most` times over, once, if it is small enough for two copies.
+    static void LayOutCopies(GpuMesh& mesh, int most);
 
-    // Points the per-instance attributes of the bound vertex array at an instance range.
-    static void PointInstances(std::size_t firstInstance);
-    // Sets up the per-vertex attributes of the bound vertex array over the bound buffer.
-    static void PointVertices();
+    // Sets up the per-vertex attributes of the bound vertex array over the bound buffer, whose
+    // vertices are `stride` bytes apart.
+    static void PointVertices(int stride = kFloatsPerVertex * sizeof(float));
 
 private:
     struct Entry {
@@ -56,7 +72,6 @@ private:
         GpuMesh gpu;
     };
     void Upload(const Mesh& mesh, Entry& e);
-    unsigned instanceBuffer_;
     std::map<const Mesh*, Entry> entries_;
 };
 

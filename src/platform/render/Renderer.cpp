@@ -22,7 +22,7 @@ namespace platform {
 struct Renderer::Item {
     ShaderProgram* program;
     const Material* material;
-    const GpuMesh* mesh;
+    GpuMesh* mesh;
     Mat4 model;
     Vec4 glow;
     float depth;
@@ -56,6 +56,8 @@ std::shared_ptr<const Material> BuiltIn(const std::string& shader, BlendMode ble
 
 // How far a coarser mesh may stray from the full one on screen, in pixels.
 constexpr float kDetailTolerance = 1.0f;
+// The most instances one draw shows; fewer where the vertex shader has fewer uniforms.
+constexpr int kMostInstancesPerDraw = 128;
 
 // The largest stretch of a matrix's axes: what a mesh's sizes grow by at most.
 float LargestScale(const Mat4& m) {
@@ -78,10 +80,16 @@ void PushQuad(std::vector<float>& out, const Vec3 (&p)[4], const Color (&c)[4],
 }
 }  // namespace
 
-// The instance buffer is made first: the mesh cache points every vertex array at it.
-Renderer::Renderer() : meshes_((gl::GenBuffers(1, &instanceBuffer_), instanceBuffer_)) {
+Renderer::Renderer() {
+    // Each instance takes five vectors of the vertex shader's uniforms; a few are kept for the
+    // rest.
+    int components = 0;
+    gl::GetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &components);
+    instancesPerDraw_ = std::clamp((components / 4 - 32) / 5, 1, kMostInstancesPerDraw);
+    const std::string define =
+        "#define kInstancesPerDraw " + std::to_string(instancesPerDraw_) + "\n";
     for (const ShaderSource& s : ShaderSources::All()) {
-        auto program = std::make_unique<ShaderProgram>(s.name, s.vertex, s.fragment);
+        auto program = std::make_unique<ShaderProgram>(s.name, define + s.vertex, s.fragment);
         valid_ = valid_ && program->Valid();
         programs_[s.name] = std::move(program);
     }
@@ -91,8 +99,6 @@ Renderer::Renderer() : meshes_((gl::GenBuffers(1, &instanceBuffer_), instanceBuf
     gl::BindVertexArray(dynamicVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     GpuMeshes::PointVertices();
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    GpuMeshes::PointInstances(0);
     gl::BindVertexArray(0);
     particleAdditive_ = BuiltIn("transparent", BlendMode::Additive, Color::White(), "dot");
     particleAlpha_ = BuiltIn("transparent", BlendMode::Alpha, Color::White(), "dot");
@@ -100,7 +106,6 @@ Renderer::Renderer() : meshes_((gl::GenBuffers(1, &instanceBuffer_), instanceBuf
 }
 
 Renderer::~Renderer() {
-    gl::DeleteBuffers(1, &instanceBuffer_);
     gl::DeleteBuffers(1, &dynamicVbo_);
     gl::DeleteVertexArrays(1, &emptyVao_);
     gl::DeleteVertexArrays(1, &dynamicVao_);
@@ -166,11 +171,11 @@ void Renderer::Submit() {
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(view.horizon.r, view.horizon.g, view.horizon.b, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(view);
-    if (!hasView_) return;
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    gl::BufferData(GL_ARRAY_BUFFER, long(instanceData_.size() * sizeof(float)),
-                   instanceData_.data(), GL_STREAM_DRAW);
+    if (!hasView_) {
+        gl::Disable(GL_DEPTH_TEST);
+        DrawSky(view);
+        return;
+    }
     if (!dynamicData_.empty()) {
         gl::BindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
         gl::BufferData(GL_ARRAY_BUFFER, long(dynamicData_.size() * sizeof(float)),
@@ -184,6 +189,9 @@ void Renderer::Submit() {
     gl::FrontFace(GL_CW);
     DrawItems(opaque_, view);
     DrawOutlines(view);
+    // The sky only where nothing opaque was drawn, so that no pixel is shaded twice.
+    DrawSky(view);
+    gl::Enable(GL_CULL_FACE);
     DrawItems(transparent_, view);
     DrawDynamic(view);
     gl::BindVertexArray(0);
@@ -198,7 +206,7 @@ void Renderer::DrawSky(const FrameView& view) {
     sky.Use();
     sky.Set("u_horizon", view.horizon);
     sky.Set("u_zenith", view.zenith);
-    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(emptyVao_);
@@ -229,7 +237,7 @@ void Renderer::Collect(World& world, const FrameView& view) {
         if (!r->Owner().ActiveInHierarchy() || !r->Enabled() || r->MaterialCount() == 0) continue;
         auto* filter = r->GetComponent<MeshFilter>();
         if (!filter || !filter->GetMesh()) continue;
-        const GpuMesh* mesh = meshes_.Get(filter->mesh);
+        GpuMesh* mesh = meshes_.Get(filter->mesh);
         if (!mesh) continue;
         const Mat4& model = matrices_.Of(r->GetTransform());
         const Highlight* highlight = HighlightOf(r->Owner());
@@ -339,15 +347,30 @@ void Renderer::DrawItems(std::vector<Item>& items, const FrameView& view) {
             SetBlend(first.material);
             bound = first.material;
         }
-        gl::BindVertexArray(first.mesh->vao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        GpuMeshes::PointInstances(first.instance);
-        gl::DrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                  static_cast<int>(j - i));
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(j - i);
-        stats_.triangles += first.mesh->indexCount / 3 * static_cast<int>(j - i);
+        const int count = static_cast<int>(j - i);
+        DrawInstances(*first.program, *first.mesh, first.instance, count);
+        stats_.instances += count;
+        stats_.triangles += first.mesh->indexCount / 3 * count;
         i = j;
+    }
+}
+
+void Renderer::DrawInstances(ShaderProgram& program, GpuMesh& mesh, std::size_t first, int count) {
+    if (count > 1) GpuMeshes::LayOutCopies(mesh, instancesPerDraw_);
+    const bool copied = count > 1 && mesh.copies > 1;
+    const int perDraw = copied ? mesh.copies : instancesPerDraw_;
+    gl::BindVertexArray(copied ? mesh.copiesVao : mesh.vao);
+    for (int done = 0; done < count; done += perDraw) {
+        const int n = std::min(perDraw, count - done);
+        program.Set(
+            "u_instances",
+            instanceData_.data() + (first + std::size_t(done)) * GpuMeshes::kFloatsPerInstance,
+            n * GpuMeshes::kFloatsPerInstance / 4);
+        if (copied)
+            gl::DrawElements(GL_TRIANGLES, mesh.indexCount * n, GL_UNSIGNED_INT, nullptr);
+        else
+            gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, n);
+        ++stats_.drawCalls;
     }
 }
 
@@ -369,12 +392,7 @@ void Renderer::DrawOutlines(const FrameView& view) {
             }
             outline.Set("u_extrude", item.highlight->outlineWidth);
             outline.Set("u_color", item.highlight->outlineColor);
-            gl::BindVertexArray(item.mesh->vao);
-            gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-            GpuMeshes::PointInstances(item.instance);
-            gl::DrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                      1);
-            ++stats_.drawCalls;
+            DrawInstances(outline, *item.mesh, item.instance, 1);
         }
     if (any) gl::CullFace(GL_BACK);
 }
@@ -449,10 +467,11 @@ void Renderer::CollectDynamic(World& world, const FrameView& view) {
 void Renderer::DrawDynamic(const FrameView& view) {
     if (dynamicDraws_.empty()) return;
     gl::BindVertexArray(dynamicVao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    GpuMeshes::PointInstances(0);
     for (const DynamicDraw& d : dynamicDraws_) {
-        ApplyMaterial(Program(d.material->shader), *d.material, view);
+        ShaderProgram& program = Program(d.material->shader);
+        ApplyMaterial(program, *d.material, view);
+        // Its vertices are in the world already: the first instance is the identity.
+        program.Set("u_instances", instanceData_.data(), GpuMeshes::kFloatsPerInstance / 4);
         SetBlend(d.material);
         gl::Disable(GL_CULL_FACE);
         gl::DrawArrays(GL_TRIANGLES, d.first, d.count);

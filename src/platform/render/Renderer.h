@@ -70,6 +70,8 @@ private:
     void CollectDynamic(World& world, const FrameView& view);
     void DrawSky(const FrameView& view);
     void DrawItems(std::vector<Item>& items, const FrameView& view);
+    // `count` instances of a mesh from instance `first` on, in as few draws as it takes.
+    void DrawInstances(ShaderProgram& program, GpuMesh& mesh, std::size_t first, int count);
     void DrawOutlines(const FrameView& view);
     void DrawDynamic(const FrameView& view);
     void ApplyMaterial(ShaderProgram& program, const Material& material, const FrameView& view);
@@ -77,7 +79,7 @@ private:
 
     bool valid_ = true;
     std::unordered_map<std::string, std::unique_ptr<ShaderProgram>> programs_;
-    unsigned instanceBuffer_ = 0;
+    int instancesPerDraw_ = 1;
     unsigned emptyVao_ = 0;
     unsigned dynamicVao_ = 0;
     unsigned dynamicVbo_ = 0;

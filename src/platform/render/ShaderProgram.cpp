@@ -48,11 +48,10 @@ ShaderProgram::ShaderProgram(const std::string& name, const std::string& vertex,
         {kNormal, "a_normal"},
         {kColor, "a_color"},
         {kUv, "a_uv"},
-        {kModel0, "a_model"},
-        {kGlow, "a_glow"},
-        // The interface's own vertex layout reuses two slots under its names.
+        {kCopy, "a_copy"},
+        // The interface's own vertex layout reuses a slot under its name.
         {kNormal, "a_rect"},
-        {kGlow, "a_shape"}};
+        {kShape, "a_shape"}};
     for (const auto& [slot, attribute] : attributes) gl::BindAttribLocation(id_, slot, attribute);
     gl::LinkProgram(id_);
     gl::DeleteShader(vs);
@@ -98,6 +97,9 @@ void ShaderProgram::Set(const char* u, const Vec4& v) {
 }
 void ShaderProgram::Set(const char* u, const Color& c) {
     if (int l = Location(u); l >= 0) gl::Uniform4f(l, c.r, c.g, c.b, c.a);
+}
+void ShaderProgram::Set(const char* u, const float* vec4s, int count) {
+    if (int l = Location(u); l >= 0) gl::Uniform4fv(l, count, vec4s);
 }
 void ShaderProgram::Set(const char* u, const Mat4& m) {
     if (int l = Location(u); l >= 0) gl::UniformMatrix4fv(l, 1, GL_FALSE, m.m);

@@ -18,8 +18,8 @@ enum Attribute : unsigned {
     kNormal = 1,
     kColor = 2,
     kUv = 3,
-    kModel0 = 4,  // four columns: 4..7
-    kGlow = 8,
+    kCopy = 4,   // which copy of a mesh laid out several times over a vertex belongs to
+    kShape = 8,  // the interface's shapes
 };
 
 class ShaderProgram {
@@ -42,6 +42,8 @@ public:
     void Set(const char* uniform, const Vec4& value);
     void Set(const char* uniform, const Color& value);
     void Set(const char* uniform, const Mat4& value);
+    // An array of `count` vec4s.
+    void Set(const char* uniform, const float* vec4s, int count);
 
 private:
     int Location(const char* uniform);

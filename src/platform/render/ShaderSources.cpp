@@ -3,14 +3,16 @@
 namespace platform {
 namespace {
 
-// Every mesh is drawn instanced: the model matrix and the highlight glow come per instance.
+// Every mesh is drawn instanced, each instance's model matrix and highlight glow taken from an
+// array of up to kInstancesPerDraw (defined by the renderer): by the instance's number, or by the
+// copy a vertex belongs to in a mesh laid out several times over (a_copy is 0 otherwise).
 const char* kMeshVertex = R"(
 in vec3 a_position;
 in vec3 a_normal;
 in vec4 a_color;
 in vec2 a_uv;
-in mat4 a_model;
-in vec4 a_glow;
+in float a_copy;
+uniform vec4 u_instances[kInstancesPerDraw * 5];
 uniform mat4 u_viewProj;
 uniform float u_extrude;
 out vec3 v_normal;
@@ -19,14 +21,16 @@ out vec2 v_uv;
 out vec3 v_world;
 out vec4 v_glow;
 void main() {
-    vec3 n = normalize(mat3(a_model) * a_normal);
-    vec4 world = a_model * vec4(a_position, 1.0);
+    int i = (int(a_copy + 0.5) + gl_InstanceID) * 5;
+    mat4 model = mat4(u_instances[i], u_instances[i + 1], u_instances[i + 2], u_instances[i + 3]);
+    vec3 n = normalize(mat3(model) * a_normal);
+    vec4 world = model * vec4(a_position, 1.0);
     world.xyz += n * u_extrude;
     v_normal = n;
     v_color = a_color;
     v_uv = a_uv;
     v_world = world.xyz;
-    v_glow = a_glow;
+    v_glow = u_instances[i + 4];
     gl_Position = u_viewProj * world;
 }
 )";

@@ -101,7 +101,7 @@ UIRenderer::UIRenderer(const std::string& fontPath)
     attribute(kUv, 2, 2);
     attribute(kColor, 4, 4);
     attribute(kNormal, 4, 8);  // a_rect
-    attribute(kGlow, 4, 12);   // a_shape
+    attribute(kShape, 4, 12);  // a_shape
     gl::BindVertexArray(0);
 }
 

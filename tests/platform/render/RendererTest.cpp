@@ -4,6 +4,7 @@
 
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GpuMeshes.h"
 #include "platform/render/Highlight.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFilter.h"
@@ -92,8 +93,10 @@ TEST_F(RendererTest, APrivateMaterialChangesOnlyItsOwnObject) {
 TEST_F(RendererTest, HalfTransparentBlendsOverWhatIsBehind) {
     Box("Behind", {0, 0, 2}, Flat(kRed));
     Box("Glass", {0, 0, 0}, Flat({0, 0, 1, 0.5f}, BlendMode::Alpha));
+    Box("GlassOverTheSky", {-1.5f, 0, 0}, Flat({0, 0, 1, 0.5f}, BlendMode::Alpha));
     Draw();
     EXPECT_TRUE(At(32, 32).Near({0.5f, 0, 0.5f, 1}, 16)) << At(32, 32);
+    EXPECT_TRUE(At(14, 32).Near({0.25f, 0.25f, 0.75f, 1}, 16)) << At(14, 32);
 }
 
 TEST_F(RendererTest, AHighlightedObjectGetsAnOutlineOnlyWhileItIsOn) {
@@ -188,6 +191,36 @@ TEST_F(RendererTest, SameMeshAndMaterialAreDrawnTogether) {
     // The sky, then one instanced draw per material.
     EXPECT_EQ(renderer.LastFrame().drawCalls, 3);
     EXPECT_EQ(renderer.LastFrame().instances, 20);
+}
+
+// Instances of a small mesh are drawn from copies of it laid out in one buffer, those of a big
+// one by instancing; either way each instance stands where its own object is, past the most
+// that one draw takes.
+TEST_F(RendererTest, EveryInstanceOfASmallOrABigMeshStandsWhereItsObjectIs) {
+    auto big = std::make_shared<Mesh>(*Primitives::Box());
+    // A box of more vertices than copies may take: the extra ones stack on a corner.
+    big->vertices.resize(GpuMeshes::kCopiesVertices, big->vertices.front());
+    big->MarkChanged();
+    auto red = Flat(kRed);
+    constexpr int kSide = 16;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        SceneObject& o = Box("B" + std::to_string(i), {0, 0, 0}, red);
+        o.GetTransform().SetPosition({(i % kSide - 7.5f) * 0.36f, (i / kSide - 7.5f) * 0.36f, 0});
+        o.GetTransform().SetLocalScale({0.18f, 0.18f, 0.18f});
+        if (i % 3 == 0) o.GetComponent<MeshFilter>()->mesh = big;
+    }
+    Draw(128);
+    EXPECT_LT(renderer.LastFrame().drawCalls, 12);
+    EXPECT_EQ(renderer.LastFrame().instances, kSide * kSide);
+    // A box is 4 pixels wide, 8 pixels from the next.
+    for (int i = 0; i < kSide * kSide; ++i) {
+        int x = int(std::lround(64 + (i % kSide - 7.5f) * 7.98f));
+        int y = int(std::lround(64 + (i / kSide - 7.5f) * 7.98f));
+        ASSERT_TRUE(At(x, y).Near(kRed)) << "box " << i << ": " << At(x, y);
+        // Halfway to the next box towards the middle, where no side of a box shows.
+        int between = x + (i % kSide < kSide / 2 ? 4 : -4);
+        ASSERT_TRUE(At(between, y).Near({0.5f, 0.5f, 0.5f, 1})) << "beside box " << i;
+    }
 }
 
 TEST_F(RendererTest, MeshesWhollyOutOfViewAreLeftOutAndOnesPartlyInViewDrawn) {
