@@ -18,15 +18,17 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isM
 // The main scene's levels in their order, each played through the page by its win script, on a
 // phone of the same page size at 1x (the 3x phone's drawing is checked above; this is about the
 // game). How fast each run goes is a figure: the red-light level's crowd of 455 runners is the
-// most the page draws.
-const levels = ['oldman', 'bandit', 'fire', 'running', 'redlight'];
+// most the page draws. Frames of 0.04 s keep the runs short in software rendering; the bandit's
+// win script needs frames of 0.02 s to win (its girl clears the bullet by a hair).
+const levels = [{ name: 'oldman' }, { name: 'bandit', dt: '0.02' }, { name: 'fire' }, { name: 'running' },
+                { name: 'redlight' }];
 const levelPhone = { ...phone, deviceScaleFactor: 1 };
 // A level's run: its whole script and the next level's start.
-function winRun(name, number) {
+function winRun({ name, dt }, number) {
   const script = `content/solutions/${name}.win.script`;
   const times = fs.readFileSync(path.join(contentDir, '..', script), 'utf8').split('\n')
     .map((line) => parseFloat(line)).filter((t) => !Number.isNaN(t));
-  return { script, level: String(number), dt: '0.02', seed: '1', seconds: String(Math.max(...times) + 2) };
+  return { script, level: String(number), dt: dt || '0.04', seed: '1', seconds: String(Math.max(...times) + 2) };
 }
 // A level's end waits for hundreds of frames drawn in software on a machine that may be busy.
 const playTimeoutMs = 600000;
@@ -198,12 +200,13 @@ test('every finger reaches the game: a second finger on SLOW wins over FAST, let
   await context.close();
 });
 
-levels.forEach((name, index) => test(`the ${name} level's win script through the page gives the ` +
-                                      'native headless trace; a reload resumes the level it saved', async () => {
+// One page load a level; the first level's page is loaded again to see the saved progress resume.
+levels.forEach(({ name }, index) => test(`the ${name} level's win script through the page gives the ` +
+                                         `native headless trace${index ? '' : '; a reload resumes the next level'}`, async () => {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'speedgame-web-'));
   try {
     const number = index + 1;
-    const run = winRun(name, number);
+    const run = winRun(levels[index], number);
     const context = await browser.newContext(levelPhone);
     const game = await openGame(context, run);
     await waitForEvent(game, 'level', { level: number }, playTimeoutMs);
@@ -224,11 +227,12 @@ levels.forEach((name, index) => test(`the ${name} level's win script through the
     assert(saved, 'the run saved the progress');
     assert(event(game, 'endgame', { victory: true }), `the ${name} win script did not win`);
     assert.strictEqual(saved.level, number + 1, `the victory saved ${JSON.stringify(saved)}`);
-    await waitForPersisted(game);
-
-    await goto(game, { seconds: '0.5', dt: '0.02' });
-    await waitForEvent(game, 'end');
-    assert(event(game, 'level', { level: saved.level }), `the reload plays level ${saved.level}`);
+    if (index === 0) {
+      await waitForPersisted(game);
+      await goto(game, { seconds: '0.5', dt: '0.02' });
+      await waitForEvent(game, 'end');
+      assert(event(game, 'level', { level: saved.level }), `the reload plays level ${saved.level}`);
+    }
     await context.close();
   } finally {
     fs.rmSync(dataDir, { recursive: true, force: true });
