@@ -100,32 +100,37 @@ TEST(ContactBroadphase, WithoutDynamicObjectsItsTreesChangeExactlyAsBulletsOwn) 
 
 TEST(ContactBroadphase, KeepsOnlyPairsWithADynamicObjectAndFindsThemWhenSomethingMovesOntoOne) {
     Dispatch d;
-    ContactBroadphase bp;
-    btCollisionObject kinematic, other, trigger, dynamic;
-    kinematic.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-    other.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    btCollisionObject kinematic, other, trigger, dynamic, apart;
+    for (btCollisionObject* o : {&kinematic, &other, &apart})
+        o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
     trigger.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
     dynamic.setCollisionFlags(0);
-    btVector3 far(10, 0, 0), one(0.5f, 0.5f, 0.5f);
-    btBroadphaseProxy* moving =
-        bp.createProxy(far - one, far + one, BOX_SHAPE_PROXYTYPE, &kinematic, 1, -1, nullptr);
-    bp.createProxy(-one, one, BOX_SHAPE_PROXYTYPE, &other, 1, -1, nullptr);
-    bp.createProxy(-one, one, BOX_SHAPE_PROXYTYPE, &trigger, 1, -1, nullptr);
-    EXPECT_EQ(bp.getOverlappingPairCache()->getNumOverlappingPairs(), 0);  // kinematic + trigger
+    ContactBroadphase bp;
+    std::vector<btBroadphaseProxy*> proxies;
+    const btVector3 far(10, 0, 0), one(0.5f, 0.5f, 0.5f);
+    auto add = [&](btCollisionObject& o, const btVector3& at, int group, int mask) {
+        proxies.push_back(bp.createProxy(at - one, at + one, BOX_SHAPE_PROXYTYPE, &o, group, mask,
+                                         &d.dispatcher));
+        return proxies.back();
+    };
+    auto pairs = [&] { return bp.getOverlappingPairCache()->getNumOverlappingPairs(); };
+    btBroadphaseProxy* moving = add(kinematic, far, 1, -1);
+    add(other, {0, 0, 0}, 1, -1);
+    add(trigger, {0, 0, 0}, 1, -1);
+    EXPECT_EQ(pairs(), 0);  // kinematic with kinematic, and a trigger
 
-    btBroadphaseProxy* body =
-        bp.createProxy(-one, one, BOX_SHAPE_PROXYTYPE, &dynamic, 1, -1, nullptr);
-    EXPECT_EQ(bp.getOverlappingPairCache()->getNumOverlappingPairs(), 1);  // with `other` only
+    btBroadphaseProxy* body = add(dynamic, {0, 0, 0}, 1, -1);
+    EXPECT_EQ(pairs(), 1);  // with `other` only
     bp.setAabb(moving, -one, one, &d.dispatcher);
-    EXPECT_EQ(bp.getOverlappingPairCache()->getNumOverlappingPairs(), 2);
+    EXPECT_EQ(pairs(), 2);
     EXPECT_NE(bp.getOverlappingPairCache()->findPair(moving, body), nullptr);
 
     // Layers that do not meet make no pair.
-    btCollisionObject apart;
-    apart.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-    btBroadphaseProxy* other2 =
-        bp.createProxy(far - one, far + one, BOX_SHAPE_PROXYTYPE, &apart, 2, 2, nullptr);
-    bp.setAabb(other2, -one, one, &d.dispatcher);
-    EXPECT_EQ(bp.getOverlappingPairCache()->findPair(other2, body), nullptr);
+    btBroadphaseProxy* elsewhere = add(apart, far, 2, 2);
+    bp.setAabb(elsewhere, -one, one, &d.dispatcher);
+    EXPECT_EQ(bp.getOverlappingPairCache()->findPair(elsewhere, body), nullptr);
+
+    for (btBroadphaseProxy* p : proxies) bp.destroyProxy(p, &d.dispatcher);
+    EXPECT_EQ(pairs(), 0);
 }
