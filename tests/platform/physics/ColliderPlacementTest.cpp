@@ -86,6 +86,10 @@ TEST_F(Placement, AMovedColliderStandsToTheBitWhereOneMadeThereStands) {
         fresh.GetTransform().SetPositionAndRotation(at, c.newTurn);
         Steps();
         EXPECT_EQ(Bits(box), Bits(same));
+        // And the bounds are the ones Bullet's own update gives that pose.
+        const std::string synced = Bits(box);
+        physics.Bullet().updateSingleAabb(&ObjectOf(box));
+        EXPECT_EQ(Bits(box), synced);
         w.world.Destroy(moved);
         w.world.Destroy(fresh);
         Steps();
