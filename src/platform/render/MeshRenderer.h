@@ -17,6 +17,7 @@ public:
 
     // The materials drawn, in slot order (private copies where one was made).
     std::vector<const Material*> DrawnMaterials() const;
+    // The one of a slot below MaterialCount().
     const Material* DrawnMaterial(std::size_t slot) const {
         return slot < own_.size() && own_[slot] ? own_[slot].get() : shared_[slot].get();
     }
