@@ -149,14 +149,23 @@ void BM_RedLightWedgeRebuildAgainstItsRays(benchmark::State& state) {
 }
 BENCHMARK(BM_RedLightWedgeRebuildAgainstItsRays)->Unit(benchmark::kMicrosecond);
 
+// The crowd four seconds into the race, on a 720x1280 screen.
+bool FourSecondsIn(benchmark::State& state, Running& run) {
+    if (!run.Ok()) {
+        state.SkipWithError("the level is not under way");
+        return false;
+    }
+    for (int i = 0; i < 240; ++i) run.game.RunFrame(kFrame);
+    return true;
+}
+
 // A drawn frame of the running crowd; the crowd's draw calls are the frame's less those of
 // the same frame without it.
 void BM_RedLightDrawnFrame(benchmark::State& state) {
     BenchWindow();
     platform::Screen::SetSize(720, 1280);
     Running run;
-    if (!run.Ok()) return state.SkipWithError("the level is not under way");
-    for (int i = 0; i < 240; ++i) run.game.RunFrame(kFrame);
+    if (!FourSecondsIn(state, run)) return;
     platform::Renderer renderer;
     platform::RenderTarget target;
     target.Bind(720, 1280);
@@ -183,8 +192,7 @@ void BM_RedLightPrepareFrame(benchmark::State& state) {
     BenchWindow();
     platform::Screen::SetSize(720, 1280);
     Running run;
-    if (!run.Ok()) return state.SkipWithError("the level is not under way");
-    for (int i = 0; i < 240; ++i) run.game.RunFrame(kFrame);
+    if (!FourSecondsIn(state, run)) return;
     platform::Renderer renderer;
     renderer.Draw(run.game.GetWorld(), 720, 1280);  // uploads the meshes
     for (auto _ : state) renderer.Prepare(run.game.GetWorld(), 720, 1280);
