@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "aiming/Player.h"
+#include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/io/Log.h"
 #include "platform/math/Mathf.h"
 
@@ -46,6 +48,38 @@ LevelSetup* LevelSetup::Instance() {
 void LevelSetup::StartSimulation() {
     for (auto& agent : speedAgents)
         if (SpeedAgent* a = agent.Get()) a->SetSpeed(1);
+}
+
+void LevelSetup::End(bool victory) {
+    if (levelEnded) return;
+    levelEnded = true;
+    victory_ = victory;
+    if (GameManager* game = GameManager::Instance()) game->SetGamePhase(GamePhase::Simulation);
+    EndLevel(victory);
+}
+
+void LevelSetup::BeginAiming() {
+    if (levelEnded) return;
+    if (GameManager* game = GameManager::Instance())
+        game->SetGamePhase(GamePhase::SpeedManipulation);
+}
+
+void LevelSetup::Finish(float delay) {
+    if (!levelEnded || finished_) {
+        platform::Log::Error("LevelSetup '" + Name() +
+                             "': " + (levelEnded ? "finished twice" : "finished before its end"));
+        return;
+    }
+    finished_ = true;
+    if (GameManager* game = GameManager::Instance()) game->EndGame(victory_, delay);
+}
+
+// Written as a test, then waits each followed by the test: clang 14 (the browser build's
+// compiler) crashes splitting the equivalent while loop whose body is only the wait.
+platform::Routine LevelSetup::IWaitForTap() {
+    if (platform::Input::PointerWentDown()) co_return;
+    do co_await platform::NextFrame();
+    while (!platform::Input::PointerWentDown());
 }
 
 platform::Routine LevelSetup::IDirectPlayer(float rotX, float rotY) {

@@ -1,5 +1,7 @@
 // Base of every level's set-up: the turning limits, the speed factors of the speed buttons, the
-// level's player and speed agents, and the routines that turn (and move) the player by script.
+// level's player and speed agents, the routines that turn (and move) the player by script, and
+// the level's life: the hand-over to the player, the wait for a tap, the end decided once and
+// the finish that asks the game manager for the panel.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,7 +27,12 @@ public:
 
     // Every agent of speedAgents to speed 1, in order. Overrides call this first.
     virtual void StartSimulation();
-    virtual void EndLevel(bool /*victory*/) {}
+
+    // Decides the level's outcome. The first call sets LevelEnded(), sets the phase back to
+    // Simulation (which releases the aim and hides the speed buttons) and calls EndLevel(victory),
+    // the level's own reaction; every later call does nothing, so that an agent may report an
+    // outcome without asking first whether one was already decided.
+    void End(bool victory);
 
     float RotXMin() const { return rotXMin; }
     float RotXMax() const { return rotXMax; }
@@ -35,11 +42,26 @@ public:
     float SpeedHigh() const { return speedHigh; }
     Player* GetPlayer() const { return player.Get(); }
     bool LevelEnded() const { return levelEnded; }
+    // The outcome End decided; false while the level is undecided.
+    bool Victory() const { return victory_; }
     const std::vector<platform::Ref<SpeedAgent>>& SpeedAgents() const { return speedAgents; }
     // The button a first-time player is shown (kSpeedUp, kSlowDown), or empty for no hint.
     const std::string& WinningButton() const { return winningButton; }
 
 protected:
+    // The level's own reaction to its end, called once by End (the phase is already Simulation):
+    // its end animations, then Finish(delay) when the panel may follow.
+    virtual void EndLevel(bool /*victory*/) {}
+    // Hands control to the player: the phase becomes SpeedManipulation. Does nothing once the
+    // level has ended, so that a scripted hand-over still under way cannot reopen the aim.
+    void BeginAiming();
+    // Asks the game manager for the end End decided: the panel (and on a victory the save)
+    // delay seconds from now. Once a level; a call before End or a second one is refused with an
+    // error in the log.
+    void Finish(float delay);
+    // Ends in the first frame, this one included, in which the primary pointer goes down.
+    platform::Routine IWaitForTap();
+
     // Turns the player to (rotX, rotY) at playerRotationSpeed degrees a second.
     platform::Routine IDirectPlayer(float rotX, float rotY);
     // Moves the player to a world position and turns it, in T seconds.
@@ -48,9 +70,11 @@ protected:
     platform::Ref<Player> player;
     float rotXMin = -30, rotXMax = 30;
     float rotYMin = -60, rotYMax = 60;
-    bool levelEnded = false;
 
 private:
+    bool levelEnded = false;
+    bool victory_ = false;
+    bool finished_ = false;
     std::vector<platform::Ref<SpeedAgent>> speedAgents;
     float playerRotationSpeed = 60;
     float speedLow = 0.3f;

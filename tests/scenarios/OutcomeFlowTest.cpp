@@ -28,16 +28,14 @@ public:
         LevelSetup::StartSimulation();
         StartRoutine(IDecide());
     }
-    void EndLevel(bool won) override {
-        levelEnded = true;
-        GameManager::Instance()->SetGamePhase(GamePhase::Simulation);
-        GameManager::Instance()->EndGame(won, delay);
-    }
+
+protected:
+    void EndLevel(bool /*won*/) override { Finish(delay); }
 
 private:
     platform::Routine IDecide() {
         co_await platform::WaitSeconds(after);
-        EndLevel(victory);
+        End(victory);
     }
     bool victory = true;
     float after = 0.5f;

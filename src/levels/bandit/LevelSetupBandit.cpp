@@ -3,15 +3,9 @@
 #include "aiming/Player.h"
 #include "flow/GameManager.h"
 #include "platform/content/ContentCheck.h"
-#include "platform/input/Input.h"
 #include "platform/io/Trace.h"
 
 namespace LevelSetupBandit {
-namespace {
-void SetPhase(GamePhase phase) {
-    if (GameManager* game = GameManager::Instance()) game->SetGamePhase(phase);
-}
-}  // namespace
 
 void LevelSetupBandit::Bind(platform::FieldBinder& b) {
     LevelSetup::Bind(b);
@@ -59,25 +53,25 @@ platform::Routine LevelSetupBandit::IPlaySimulation() {
     co_await StartRoutine(IDirectPlayer(0, rotY0));
     co_await platform::WaitSeconds(0.5);
     if (SpeedAgentBanditGun* gun = banditGun.Get()) gun->Shoot();
-    SetPhase(GamePhase::SpeedManipulation);
+    BeginAiming();
     if (SpeedAgentGirl* g = girl.Get()) g->Dodge(2.3f);
 }
 
 void LevelSetupBandit::StartSimulation2(float delay) {
-    if (levelEnded) return;
+    if (LevelEnded()) return;
     StartRoutine(IStartSimulation2(delay));
 }
 
 platform::Routine LevelSetupBandit::IStartSimulation2(float delay) {
     co_await platform::WaitSeconds(delay);
-    SetPhase(GamePhase::Simulation);
+    GameManager* game = GameManager::Instance();
+    if (game) game->SetGamePhase(GamePhase::Simulation);
     if (SpeedAgentGirl* g = girl.Get()) g->Celebrate();
     if (SpeedAgentBanditGun* gun = banditGun.Get()) gun->Cry();
     co_await StartRoutine(IDirectPlayer(0, rotY0));
-    GameManager* game = GameManager::Instance();
     if (Player* p = GetPlayer()) p->ToggleVictoryParticle(true);
     if (game) game->ToggleTapToContinue(true);
-    co_await StartRoutine(IWaitForMouseClick());
+    co_await StartRoutine(IWaitForTap());
     if (Player* p = GetPlayer()) p->ToggleVictoryParticle(false);
     if (game) game->ToggleTapToContinue(false);
     co_await platform::WaitSeconds(0.5);
@@ -88,31 +82,20 @@ platform::Routine LevelSetupBandit::IStartSimulation2(float delay) {
     co_await StartRoutine(IDirectPlayer(cam2Pos, 0, cam2RotY, changeCamTime));
     rotYMin = rotYMin2;
     rotYMax = rotYMax2;
-    SetPhase(GamePhase::SpeedManipulation);
-}
-
-// Written as a test, then waits each followed by the test: clang 14 (the browser build's
-// compiler) crashes splitting the equivalent while loop whose body is only the wait.
-platform::Routine LevelSetupBandit::IWaitForMouseClick() {
-    if (platform::Input::PointerWentDown()) co_return;
-    do co_await platform::NextFrame();
-    while (!platform::Input::PointerWentDown());
+    BeginAiming();
 }
 
 void LevelSetupBandit::EndLevel(bool victory) {
-    levelEnded = true;
     if (SpeedAgentVehicle* car = vehicle.Get()) car->StartRoutine(car->IStopRunning(1));
-    SetPhase(GamePhase::Simulation);
-    if (victory) {
+    if (victory)
         StartRoutine(IPlayVictoryAnim());
-    } else if (GameManager* game = GameManager::Instance()) {
-        game->EndGame(false, 2);
-    }
+    else
+        Finish(2);
 }
 
 platform::Routine LevelSetupBandit::IPlayVictoryAnim() {
     co_await StartRoutine(IDirectPlayer(0, rotYEnd));
-    if (GameManager* game = GameManager::Instance()) game->EndGame(true, 2);
+    Finish(2);
 }
 
 }  // namespace LevelSetupBandit

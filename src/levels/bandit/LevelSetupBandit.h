@@ -18,17 +18,18 @@ public:
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
     void StartSimulation() override;
-    void EndLevel(bool victory) override;
 
     // The second stage begins delay seconds from now, unless the level has ended.
     void StartSimulation2(float delay);
 
     const std::vector<platform::Ref<SpeedAgentBanditChaser>>& Chasers() const { return chasers; }
 
+protected:
+    void EndLevel(bool victory) override;
+
 private:
     platform::Routine IPlaySimulation();
     platform::Routine IStartSimulation2(float delay);
-    platform::Routine IWaitForMouseClick();
     platform::Routine IPlayVictoryAnim();
 
     platform::Ref<SpeedAgentBanditGun> banditGun;

@@ -54,7 +54,7 @@ platform::Routine SpeedAgentBanditChaser::IChase() {
             Shared& shared = Class();
             if (!shared.missionSuccess) {
                 shared.missionSuccess = true;
-                EndLevelOnce(false);
+                if (LevelSetup* level = LevelSetup::Instance()) level->End(false);
             }
             co_return;
         }
@@ -85,15 +85,8 @@ void SpeedAgentBanditChaser::GetHit() {
         knife->GetTransform().SetParent(&GetTransform(), true);
     hitByVehicle = true;
     platform::Trace::Emit("act", {{"agent", Name()}, {"what", "hit"}});
-    if (++shared.chasersHit == shared.chaserCount) EndLevelOnce(true);
-}
-
-// The car keeps driving for a second after the end, and more chasers than hits to win may
-// run: a hit after an arrival, or an arrival after the winning hit, must not end the level
-// a second time with the other outcome.
-void SpeedAgentBanditChaser::EndLevelOnce(bool victory) {
-    LevelSetup* level = LevelSetup::Instance();
-    if (level && !level->LevelEnded()) level->EndLevel(victory);
+    if (++shared.chasersHit == shared.chaserCount)
+        if (LevelSetup* level = LevelSetup::Instance()) level->End(true);
 }
 
 }  // namespace LevelSetupBandit

@@ -33,7 +33,6 @@ public:
 private:
     platform::Routine IChase();
     void GetHit();
-    static void EndLevelOnce(bool victory);
 
     platform::Ref<platform::SceneObject> animTransf;
     platform::Ref<platform::SceneObject> targetTransf;

@@ -72,7 +72,7 @@ void SpeedAgentGirl::OnTriggerEnter(platform::Collider& other) {
     if (dodgingCor != platform::RoutineHandle())
         if (platform::Animator* a = anim.Get()) a->Play("Die");
     dead = true;
-    if (LevelSetup* level = LevelSetup::Instance()) level->EndLevel(false);
+    if (LevelSetup* level = LevelSetup::Instance()) level->End(false);
 }
 
 void SpeedAgentGirl::Celebrate() { StartRoutine(IContinueAnim()); }

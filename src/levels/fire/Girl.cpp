@@ -54,7 +54,7 @@ void Girl::OnTriggerEnter(platform::Collider& other) {
 void Girl::EndLevel(bool victory) {
     levelEnded = true;
     StopAllRoutines();
-    if (LevelSetup* level = LevelSetup::Instance()) level->EndLevel(victory);
+    if (LevelSetup* level = LevelSetup::Instance()) level->End(victory);
     if (victory) return;
     SoundManager::PlayGirlDeadSound();
     if (RagdollHumanoid* ragdoll = ragdollScript.Get()) ragdoll->SwitchToRagdoll();

@@ -1,6 +1,5 @@
 #include "levels/fire/LevelSetupFire.h"
 
-#include "flow/GameManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 
@@ -22,14 +21,10 @@ void LevelSetupFire::StartSimulation() {
     LevelSetup::StartSimulation();
     if (FireFighterTeam* team = fireFighterTeam.Get()) team->StartMovingAround();
     if (Girl* g = girl.Get()) g->StartFalling();
-    if (GameManager* game = GameManager::Instance())
-        game->SetGamePhase(GamePhase::SpeedManipulation);
+    BeginAiming();
 }
 
 void LevelSetupFire::EndLevel(bool victory) {
-    levelEnded = true;
-    GameManager* game = GameManager::Instance();
-    if (game) game->SetGamePhase(GamePhase::Simulation);
     StartRoutine(IDirectPlayer(rotX, 0));
     FireFighterTeam* team = fireFighterTeam.Get();
     if (victory) {
@@ -38,7 +33,7 @@ void LevelSetupFire::EndLevel(bool victory) {
     } else if (team) {
         team->Mourn();
     }
-    if (game) game->EndGame(victory, 1);
+    Finish(1);
 }
 
 }  // namespace LevelSetupFire

@@ -13,6 +13,8 @@ public:
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
     void StartSimulation() override;
+
+protected:
     void EndLevel(bool victory) override;
 
 private:

@@ -1,7 +1,6 @@
 #include "levels/oldman/LevelSetupOldMan.h"
 
 #include "aiming/Player.h"
-#include "flow/GameManager.h"
 #include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
@@ -55,13 +54,10 @@ platform::Routine LevelSetupOldMan::IPlaySimulation() {
     for (auto& car : passingVehicles)
         if (PassingVehicle* c = car.Get()) c->StartRunning();
     if (SpeedAgentOldMan* man = oldMan.Get()) man->StartCrossRoad();
-    if (GameManager* game = GameManager::Instance())
-        game->SetGamePhase(GamePhase::SpeedManipulation);
+    BeginAiming();
 }
 
 void LevelSetupOldMan::EndLevel(bool victory) {
-    GameManager* game = GameManager::Instance();
-    if (game) game->SetGamePhase(GamePhase::Simulation);
     if (victory) {
         for (auto& extra : extras)
             if (Extra* e = extra.Get()) e->Celebrate();
@@ -71,13 +67,13 @@ void LevelSetupOldMan::EndLevel(bool victory) {
     }
     StartRoutine(IFocusOnOldMan());
     StartRoutine(ITurnOffCarSounds(2.5f));
-    if (game) game->EndGame(false, 3);
+    Finish(3);
 }
 
 platform::Routine LevelSetupOldMan::IPlayVictoryAnim() {
     co_await StartRoutine(IDirectPlayer(rotX, rotY1));
     StartRoutine(ITurnOffCarSounds(1.5f));
-    if (GameManager* game = GameManager::Instance()) game->EndGame(true, 2);
+    Finish(2);
 }
 
 platform::Routine LevelSetupOldMan::ITurnOffCarSounds(float delay) {

@@ -16,11 +16,13 @@ public:
     void Validate(const platform::ContentCheck& check) const override;
     void OnEnable() override;
     void StartSimulation() override;
-    void EndLevel(bool victory) override;
 
     const std::vector<platform::Ref<PassingVehicle>>& PassingVehicles() const {
         return passingVehicles;
     }
+
+protected:
+    void EndLevel(bool victory) override;
 
 private:
     platform::Routine IPlaySimulation();

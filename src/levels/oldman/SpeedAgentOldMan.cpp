@@ -50,7 +50,7 @@ platform::Routine SpeedAgentOldMan::ICrossRoad() {
         node.SetPosition(platform::Vec3::Lerp(p0, p1, t / T));
         co_await platform::NextFrame();
     }
-    if (LevelSetup* level = LevelSetup::Instance()) level->EndLevel(true);
+    if (LevelSetup* level = LevelSetup::Instance()) level->End(true);
 }
 
 platform::Routine SpeedAgentOldMan::IWatchThrow() {
@@ -97,7 +97,7 @@ void SpeedAgentOldMan::GetHit(platform::SceneObject& vehicleTransf) {
     }
     if (platform::SceneObject* walker = walkerRagdollTransf.Get())
         walker->GetTransform().SetParent(&GetTransform(), true);
-    if (LevelSetup* level = LevelSetup::Instance()) level->EndLevel(false);
+    if (LevelSetup* level = LevelSetup::Instance()) level->End(false);
 }
 
 }  // namespace LevelSetupOldMan

@@ -1,6 +1,5 @@
 #include "levels/redlight/LevelSetupSquidGame.h"
 
-#include "flow/GameManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -91,8 +90,7 @@ platform::Routine LevelSetupSquidGame::IPlaySimulation() {
     if (MainCharacter* m = mc.Get()) m->StartRunning();
     for (auto& extra : extras)
         if (SquidGameExtra* e = extra.Get()) e->StartRunning();
-    if (GameManager* game = GameManager::Instance())
-        game->SetGamePhase(GamePhase::SpeedManipulation);
+    BeginAiming();
 }
 
 platform::Routine LevelSetupSquidGame::IEliminateTargets() {
@@ -157,12 +155,6 @@ void LevelSetupSquidGame::GenerateBloodParticle(platform::Vec3 p) {
     splash->Play(at);
 }
 
-void LevelSetupSquidGame::EndLevel(bool victory) {
-    levelEnded = true;
-    GameManager* game = GameManager::Instance();
-    if (!game) return;
-    game->SetGamePhase(GamePhase::Simulation);
-    game->EndGame(victory, victory ? 1.0f : 2.0f);
-}
+void LevelSetupSquidGame::EndLevel(bool victory) { Finish(victory ? 1.0f : 2.0f); }
 
 }  // namespace LevelSetupSquidGame

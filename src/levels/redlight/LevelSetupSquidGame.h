@@ -34,7 +34,6 @@ public:
     void Awake() override;
     void Start() override;
     void StartSimulation() override;
-    void EndLevel(bool victory) override;
 
     void Mark(SquidGameExtra& e);
     void MarkMC();
@@ -54,6 +53,9 @@ public:
     void SetMCWon(bool won) { mcWon = won; }
     // Marked runners still waiting for a gun, in the order they were marked.
     const std::deque<int>& TargetIndices() const { return targetIndices; }
+
+protected:
+    void EndLevel(bool victory) override;
 
 private:
     platform::Routine IPlaySimulation();

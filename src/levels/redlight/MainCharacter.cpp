@@ -41,7 +41,7 @@ platform::Routine MainCharacter::IRun() {
     level->SetMCWon(true);
     transf->GetTransform().SetEulerAngles({0, 180, 0});
     if (platform::Animator* a = anim.Get()) a->Play("Dance");
-    level->EndLevel(true);
+    level->End(true);
 }
 
 void MainCharacter::GetMarked() {
@@ -57,7 +57,7 @@ void MainCharacter::Die() {
     LevelSetupSquidGame* level = levelSetupSquidGame.Get();
     if (!level) return;
     if (transf) level->GenerateBloodParticle(transf->GetTransform().Position());
-    level->EndLevel(false);
+    level->End(false);
 }
 
 void MainCharacter::OnTriggerEnter(platform::Collider& other) {

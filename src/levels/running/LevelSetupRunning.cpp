@@ -1,6 +1,5 @@
 #include "levels/running/LevelSetupRunning.h"
 
-#include "flow/GameManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 
@@ -28,18 +27,14 @@ void LevelSetupRunning::StartSimulation() {
     LevelSetup::StartSimulation();
     for (auto& runner : runners)
         if (SpeedAgentRunner* r = runner.Get()) r->StartRunning();
-    if (GameManager* game = GameManager::Instance())
-        game->SetGamePhase(GamePhase::SpeedManipulation);
+    BeginAiming();
 }
 
-void LevelSetupRunning::EndLevel(bool victory) {
-    if (GameManager* game = GameManager::Instance()) game->SetGamePhase(GamePhase::Simulation);
-    StartRoutine(IPlayEndAnim(victory));
-}
+void LevelSetupRunning::EndLevel(bool /*victory*/) { StartRoutine(IPlayEndAnim()); }
 
-platform::Routine LevelSetupRunning::IPlayEndAnim(bool victory) {
+platform::Routine LevelSetupRunning::IPlayEndAnim() {
     co_await StartRoutine(IDirectPlayer(rotXEnd, rotYEnd));
-    if (GameManager* game = GameManager::Instance()) game->EndGame(victory, 2);
+    Finish(2);
 }
 
 }  // namespace LevelSetupRunning

@@ -17,14 +17,16 @@ public:
     // first ends the level.
     void Validate(const platform::ContentCheck& check) const override;
     void StartSimulation() override;
-    void EndLevel(bool victory) override;
 
     Result GetResult() const { return result; }
     void SetResult(Result value) { result = value; }
     const std::vector<platform::Ref<SpeedAgentRunner>>& Runners() const { return runners; }
 
+protected:
+    void EndLevel(bool victory) override;
+
 private:
-    platform::Routine IPlayEndAnim(bool victory);
+    platform::Routine IPlayEndAnim();
 
     std::vector<platform::Ref<SpeedAgentRunner>> runners;
     float rotXEnd = 0;

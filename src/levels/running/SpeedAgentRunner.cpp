@@ -76,7 +76,7 @@ void SpeedAgentRunner::Arrive() {
                                      {"main", isMain},
                                      {"first", first},
                                      {"result", ResultName(level->GetResult())}});
-    if (!first) level->EndLevel(!isMain);
+    if (!first) level->End(!isMain);
 }
 
 void SpeedAgentRunner::Celebrate() {
