@@ -43,8 +43,9 @@ Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
     loop_.fixedStep.push_back([this](float dt) { physics_.Step(dt); });
     // The window and the sound device (when there are) before the scene, so that the interface
     // is laid out for the size it really has.
-    presentation_ = std::make_unique<Presentation>(Presentation::Config{
-        config.headless, config.gles, config.width, config.height, store_->ContentDirs()});
+    presentation_ = std::make_unique<Presentation>(
+        Presentation::Config{config.headless, config.gles, config.width, config.height,
+                             store_->ContentDirs(), config.quality, config.slowFrames});
     if (platform::Window* window = presentation_->GetWindow())
         platform::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     loop_.render.push_back([this] { presentation_->Render(world_); });
@@ -81,6 +82,9 @@ Game::Config Game::FromOptions(const Options& options) {
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     config.headless = options.headless;
     config.gles = options.gles;
+    config.quality = options.quality.value_or(options.headless ? platform::QualityMode::High
+                                                               : platform::QualityMode::Auto);
+    config.slowFrames = options.slowFrames;
     return config;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Quality.h"
 #include "platform/ui/UIEvents.h"
 
 class Presentation;
@@ -30,6 +31,8 @@ public:
         // Headless: no window and no sound device; frames are drawn only for screenshots.
         bool headless = true;
         bool gles = false;
+        platform::QualityMode quality = platform::QualityMode::High;
+        double slowFrames = 0;
     };
 
     static constexpr const char* kMainScene = "main.scene";

@@ -48,6 +48,9 @@ const char* Options::Usage() {
            "  --size WxH          window or offscreen size in pixels (720x1280)\n"
            "  --recording         recording mode for this run\n"
            "  --gles              ask for an OpenGL ES 3.0 context\n"
+           "  --quality Q         high, low or auto: auto steps down from high when frames\n"
+           "                      are slow (auto with a window, high headless)\n"
+           "  --slow-frames S     count every frame S seconds slower (to try --quality auto)\n"
            "  --check-content     validate every content file and exit\n"
            "  --solve N           play level N many times: its windows to win and lose, its\n"
            "                      fairness, and a winning and a losing script\n"
@@ -102,6 +105,13 @@ Options Options::Parse(const std::vector<std::string>& args) {
             o.recording = true;
         else if (a == "--gles")
             o.gles = true;
+        else if (a == "--quality") {
+            const std::string& q = value();
+            o.quality = platform::ParseQualityMode(q);
+            if (!o.quality)
+                throw OptionsError("--quality expects high, low or auto, got '" + q + "'");
+        } else if (a == "--slow-frames")
+            o.slowFrames = ParsePositive(a, value());
         else if (a == "--check-content")
             o.checkContent = true;
         else if (a == "--solve") {

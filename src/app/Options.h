@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Quality.h"
+
 struct Options {
     bool headless = false;
     std::optional<std::string> dataDir;
@@ -19,6 +21,9 @@ struct Options {
     int height = 1280;
     bool recording = false;
     bool gles = false;
+    // None: auto with a window, high headless (screenshots look their best).
+    std::optional<platform::QualityMode> quality;
+    double slowFrames = 0;  // seconds added to each frame's measured time (tests of auto)
     bool checkContent = false;
     // The level bot: search level N, write its scripts into solveOut (the working directory).
     std::optional<int> solve;

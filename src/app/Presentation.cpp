@@ -5,9 +5,10 @@
 #include "platform/core/Screen.h"
 #include "platform/io/Log.h"
 #include "platform/io/Screenshot.h"
+#include "platform/io/Trace.h"
 #include "platform/ui/Font.h"
 
-Presentation::Presentation(Config config) : config_(std::move(config)) {
+Presentation::Presentation(Config config) : config_(std::move(config)), quality_(config_.quality) {
     platform::Screenshot::SetWriter([this](const std::string& path, std::string& error) {
         if (target_) return target_->WritePng(path, error);
         error = "nothing was drawn";
@@ -49,12 +50,28 @@ bool Presentation::EnsureContext() {
 }
 
 void Presentation::Draw(platform::World& world, int width, int height) {
-    if (!target_->Bind(width, height)) return;
+    using Edges = platform::RenderTarget::Edges;
+    const bool high = quality_.Tier() == platform::QualityTier::High;
+    if (!target_->Bind(width, height, high ? Edges::Multisampled : Edges::Plain)) return;
     renderer_->Draw(world, width, height);
+    target_->Resolve();
     ui_->Draw(world, width, height);
 }
 
+void Presentation::Pace() {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastFrame_) {
+        const std::chrono::duration<double> took = now - *lastFrame_;
+        if (quality_.Frame(took.count() + config_.slowFrames))
+            platform::Trace::Emit("quality",
+                                  {{"from", platform::QualityName(platform::QualityTier::High)},
+                                   {"to", platform::QualityName(quality_.Tier())}});
+    }
+    lastFrame_ = now;
+}
+
 void Presentation::Render(platform::World& world) {
+    Pace();
     const int width = platform::Screen::Width(), height = platform::Screen::Height();
     if (config_.headless) {
         if (!platform::Screenshot::HasPending()) return;

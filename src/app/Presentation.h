@@ -1,13 +1,16 @@
 // What the player sees and hears of a Game: the sound device (with a window only), the window (or,
 // headless, an offscreen context made on the first screenshot that is due, so runs without
-// screenshots never touch GL), the 3D renderer, the interface on top, and screenshots read back
-// from the frame just drawn.
+// screenshots never touch GL), the 3D renderer at the run's quality tier, the interface on top,
+// and screenshots read back from the frame just drawn.
 #pragma once
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/render/Quality.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -21,6 +24,10 @@ public:
         int width = 720;  // window points, or offscreen pixels
         int height = 1280;
         std::vector<std::string> contentDirs;  // where the font is looked for first
+        platform::QualityMode quality = platform::QualityMode::High;
+        // Added to every frame's measured time: a run whose frames are slow on purpose, to try
+        // the auto tier.
+        double slowFrames = 0;
     };
 
     explicit Presentation(Config config);
@@ -35,10 +42,13 @@ public:
     void Render(platform::World& world);
     // Draw calls of the last frame drawn (3D and interface).
     int LastDrawCalls() const;
+    platform::QualityTier Tier() const { return quality_.Tier(); }
 
 private:
     bool EnsureContext();
     void Draw(platform::World& world, int width, int height);
+    // Measures the frame that just ended and steps the tier down when the frames are too slow.
+    void Pace();
 
     Config config_;
     bool failed_ = false;
@@ -46,4 +56,6 @@ private:
     std::unique_ptr<platform::Renderer> renderer_;
     std::unique_ptr<platform::UIRenderer> ui_;
     std::unique_ptr<platform::RenderTarget> target_;
+    platform::AutoQuality quality_;
+    std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };

@@ -163,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"endless step", "", "--dt inf", 2, "--dt expects a positive number"},
         BadRun{"step not a number", "", "--dt nan", 2, "--dt expects a positive number"},
         BadRun{"endless run", "", "--seconds inf", 2, "--seconds expects a positive number"},
+        BadRun{"unknown quality", "", "--quality best", 2,
+               "--quality expects high, low or auto, got 'best'"},
+        BadRun{"slow frames not a time", "", "--slow-frames -1", 2,
+               "--slow-frames expects a positive number"},
         BadRun{"solve level zero", "", "--solve 0", 2, "--solve must be 1 or more"},
         BadRun{"solve step zero", "", "--solve 1 --solve-step 0", 2,
                "--solve-step expects a positive number"},
@@ -271,9 +275,10 @@ TEST_F(HeadlessBinary, AWindowedRunPlaysTheScriptOnGameTimeAndWritesTheSameTrace
 }
 
 // A step of 0.02 s is not exact in binary: summed frame times would run a frame past the end.
+// The tier is fixed: a busy machine would step a windowed run's auto tier down.
 TEST_F(HeadlessBinary, AWindowedRunWithAFixedStepWritesTheHeadlessRunsTraceEventForEvent) {
     const std::string script = "0.5 tap\n0.9 down @SpeedUpButton\n1.3 up\n";
-    const std::string extra = "--seconds 2.4 --dt 0.02 --size 90x160";
+    const std::string extra = "--seconds 2.4 --dt 0.02 --size 90x160 --quality high";
     RunResult unseen = Play(script, extra);
     ASSERT_EQ(unseen.status, 0) << unseen.output;
     std::filesystem::remove_all(dir.File("data"));

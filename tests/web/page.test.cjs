@@ -72,9 +72,10 @@ const waitForEvent = (game, ev, fields, timeoutMs) =>
 const waitForPersisted = (game) =>
   waitFor('the files to reach IndexedDB', () => game.page.evaluate(() => !Module.persistBusy));
 
-// The trace with the data folder's path replaced, since the two runs keep their files apart.
+// The trace with the data folder's path replaced, since the two runs keep their files apart, and
+// without the auto tier's steps, which follow how fast the machine draws.
 function portable(trace, dataDir) {
-  return trace.map((e) => JSON.parse(JSON.stringify(e).split(dataDir).join('$DATA')));
+  return trace.filter((e) => e.ev !== 'quality').map((e) => JSON.parse(JSON.stringify(e).split(dataDir).join('$DATA')));
 }
 
 // The native headless run of the same options, drawn at the page's canvas size.
@@ -132,7 +133,7 @@ async function framesPerSecond(page, ms) {
 
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
-const figures = { levelFps: {} };
+const figures = { levelFps: {}, levelTier: {} };
 let browser, baseUrl;
 
 test('the page fills a portrait phone screen, draws the level and a tap starts it', async () => {
@@ -221,6 +222,8 @@ levels.forEach(({ name }, index) => test(`the ${name} level's win script through
     await waitForEvent(game, 'end', {}, playTimeoutMs);
     // One game frame a browser frame: the run's frames over the time it took.
     figures.levelFps[name] = (game.trace[game.trace.length - 1].frame * 1000) / (Date.now() - begin);
+    const stepped = event(game, 'quality');
+    figures.levelTier[name] = stepped ? `low from ${stepped.t} s` : 'high';
 
     assert.deepStrictEqual(portable(game.trace, '/data'), portable(nativeTrace(run, size, dataDir), dataDir));
     const saved = game.trace.filter((e) => e.ev === 'save' && e.ok).pop();
@@ -336,7 +339,7 @@ test('figures: first frame over 5 cold loads, frames a second at 390x844', async
   console.log(`  frames a second (SwiftShader): ${(figures.fps390x844 || 0).toFixed(1)} at 390x844, ` +
               `${(figures.fpsPhone || 0).toFixed(1)} on the 3x phone (canvas ${figures.canvas}) (goal >= 30)`);
   console.log('  frames a second playing each win script at 390x844: ' +
-              Object.entries(figures.levelFps).map(([name, fps]) => `${name} ${fps.toFixed(1)}`).join(', '));
+              Object.entries(figures.levelFps).map(([name, fps]) => `${name} ${fps.toFixed(1)} (${figures.levelTier[name]})`).join(', '));
   console.log(`  download gzipped: ${(total / 1e6).toFixed(2)} MB ${JSON.stringify(sizes)} (goal <= 2 MB)`);
   console.log(`  screenshots: ${figures.screenshotStart} ${figures.screenshotPlaying}`);
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');

@@ -4,57 +4,116 @@
 
 #include "platform/io/Files.h"
 #include "platform/io/Log.h"
+#include "platform/render/EdgeFilter.h"
 #include "platform/render/GL.h"
 
 namespace platform {
 
+RenderTarget::RenderTarget() = default;
+
 RenderTarget::~RenderTarget() { Release(); }
 
+void RenderTarget::Release(Buffers& b) {
+    if (b.framebuffer) gl::DeleteFramebuffers(1, &b.framebuffer);
+    if (b.color && b.colorIsTexture) gl::DeleteTextures(1, &b.color);
+    if (b.color && !b.colorIsTexture) gl::DeleteRenderbuffers(1, &b.color);
+    if (b.depth) gl::DeleteRenderbuffers(1, &b.depth);
+    b = {};
+}
+
 void RenderTarget::Release() {
-    if (framebuffer_) gl::DeleteFramebuffers(1, &framebuffer_);
-    if (color_) gl::DeleteRenderbuffers(1, &color_);
-    if (depth_) gl::DeleteRenderbuffers(1, &depth_);
-    framebuffer_ = color_ = depth_ = 0;
+    Release(scene_);
+    Release(picture_);
     width_ = height_ = 0;
 }
 
-bool RenderTarget::Bind(int width, int height) {
-    if (framebuffer_ && (width != width_ || height != height_)) Release();
-    if (!framebuffer_) {
-        gl::GenFramebuffers(1, &framebuffer_);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        gl::GenRenderbuffers(1, &color_);
-        gl::BindRenderbuffer(GL_RENDERBUFFER, color_);
-        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        gl::GenRenderbuffers(1, &depth_);
-        gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+bool RenderTarget::Make(Buffers& b, int samples, bool colorTexture) {
+    auto storage = [&](GLenum format) {
+        if (samples > 1)
+            gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width_, height_);
+        else
+            gl::RenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);
+    };
+    gl::GenFramebuffers(1, &b.framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
+    b.colorIsTexture = colorTexture;
+    if (colorTexture) {
+        gl::GenTextures(1, &b.color);
+        gl::BindTexture(GL_TEXTURE_2D, b.color);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+    } else {
+        gl::GenRenderbuffers(1, &b.color);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, b.color);
+        storage(GL_RGBA8);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.color);
+    }
+    gl::GenRenderbuffers(1, &b.depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, b.depth);
+    storage(GL_DEPTH_COMPONENT24);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    Release(b);
+    return false;
+}
+
+bool RenderTarget::Bind(int width, int height, Edges edges) {
+    if (picture_.framebuffer && (width != width_ || height != height_ || edges != asked_))
+        Release();
+    if (!picture_.framebuffer) {
         width_ = width;
         height_ = height;
-        if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        asked_ = edges;
+        if (!Make(picture_, 1, false)) {
             Log::Error("The offscreen framebuffer is incomplete");
             Release();
             return false;
         }
+        applied_ = edges;
+        if (edges == Edges::Multisampled) {
+            int most = 0;
+            gl::GetIntegerv(GL_MAX_SAMPLES, &most);
+            if (most < kSamples || !Make(scene_, kSamples, false)) applied_ = Edges::Filtered;
+        }
+        if (applied_ == Edges::Filtered) {
+            if (!filter_) filter_ = std::make_unique<EdgeFilter>();
+            if (!filter_->Valid() || !Make(scene_, 1, true)) applied_ = Edges::Plain;
+        }
     }
-    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER,
+                        scene_.framebuffer ? scene_.framebuffer : picture_.framebuffer);
     gl::Viewport(0, 0, width_, height_);
     return true;
 }
 
+void RenderTarget::Resolve() {
+    if (applied_ == Edges::Multisampled) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, picture_.framebuffer);
+        gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer);
+    gl::Viewport(0, 0, width_, height_);
+    if (applied_ == Edges::Filtered) filter_->Apply(scene_.color, width_, height_);
+}
+
 std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
     std::vector<std::uint8_t> pixels(std::size_t(width_) * height_ * 4);
-    if (!framebuffer_) return pixels;
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    if (!picture_.framebuffer) return pixels;
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
 bool RenderTarget::WritePng(const std::string& path, std::string& error) const {
-    if (!framebuffer_) {
+    if (!picture_.framebuffer) {
         error = "nothing was drawn";
         return false;
     }
@@ -80,7 +139,7 @@ bool RenderTarget::WritePng(const std::string& path, std::string& error) const {
 }
 
 void RenderTarget::BlitToWindow(int windowWidth, int windowHeight) const {
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                         GL_NEAREST);
