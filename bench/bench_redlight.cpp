@@ -3,14 +3,21 @@
 // wedge's mesh within 1 ms, each part reported), the wedge's rebuild against its ray casts
 // alone in the same run (the goal: at most 1.1 times), the draw calls of a drawn frame, the
 // crowd's share reported apart (the goal: at most 40), with its triangles and the meshes left
-// out of view, and the renderer's CPU side of that frame. The drawn frame runs on SDL's
-// offscreen driver.
+// out of view, and the renderer's CPU side of that frame. Then the frame's logic and the
+// renderer's preparation of it together, for crowds of 456 to 4,560 runners that make_redlight
+// (beside this program) lays out: their costs a runner should not grow with the crowd. The
+// drawn frame runs on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchLevel.h"
 #include "BenchWindow.h"
@@ -29,6 +36,7 @@ using LevelSetupSquidGame::FieldOfView;
 namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kFramesPerLap = 600;  // then the crowd goes back to the start
+constexpr int kShippedRunners = 456;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -41,7 +49,9 @@ struct Running {
     std::vector<platform::Vec3> starts;
     int frames = 0;
 
-    Running() : game(BenchLevel("redlight", "redlight")) {
+    explicit Running(Game::Config config = BenchLevel("redlight", "redlight"),
+                     std::size_t runners = kShippedRunners)
+        : game(config), runners_(runners) {
         game.RunFrame(kFrame);
         BenchTap(game, kFrame);
         game.RunFrame(kFrame);
@@ -55,7 +65,7 @@ struct Running {
         for (auto& e : level->Extras()) starts.push_back(e->GetTransform().LocalPosition());
     }
     bool Ok() const {
-        return level && fov && level->Extras().size() == 455 &&
+        return level && fov && level->Extras().size() + 1 == runners_ &&
                GameManager::Instance()->GetGamePhase() == GamePhase::SpeedManipulation;
     }
     void Restart() {
@@ -69,8 +79,16 @@ struct Running {
             e->StartRunning();
         }
     }
-    // Whether the runs should start over before the next frame.
-    bool LapDone() { return ++frames % kFramesPerLap == 0; }
+    // Counts a frame; once a lap is done the runs start over, untimed.
+    void EndFrame(benchmark::State& state) {
+        if (++frames % kFramesPerLap != 0) return;
+        state.PauseTiming();
+        Restart();
+        state.ResumeTiming();
+    }
+
+private:
+    std::size_t runners_;
 };
 
 void BM_RedLightFrame(benchmark::State& state) {
@@ -85,7 +103,6 @@ void BM_RedLightFrame(benchmark::State& state) {
             physicsUs += Micros(Clock::now() - t0);
         };
     double wedgeUs = 0, frameUs = 0;
-    long frames = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         run.game.RunFrame(kFrame);
@@ -94,15 +111,10 @@ void BM_RedLightFrame(benchmark::State& state) {
         auto t1 = Clock::now();
         run.fov->DrawFieldOfView();
         wedgeUs += Micros(Clock::now() - t1);
-        ++frames;
-        if (run.LapDone()) {
-            state.PauseTiming();
-            run.Restart();
-            state.ResumeTiming();
-        }
+        run.EndFrame(state);
     }
     if (!run.Ok()) state.SkipWithError("the level ended");
-    const double n = static_cast<double>(frames);
+    const double n = static_cast<double>(state.iterations());
     state.counters["frame_us"] = frameUs / n;
     state.counters["physics_us"] = physicsUs / n;
     state.counters["wedge_us"] = wedgeUs / n;
@@ -198,6 +210,67 @@ void BM_RedLightPrepareFrame(benchmark::State& state) {
     for (auto _ : state) renderer.Prepare(run.game.GetWorld(), 720, 1280);
 }
 BENCHMARK(BM_RedLightPrepareFrame)->Unit(benchmark::kMillisecond);
+
+// The level's content with a crowd of `runners` laid out by make_redlight: the shipped content
+// under a directory that holds only the generated level. Empty when the tool fails.
+std::string ContentWithCrowd(int runners) {
+    if (runners == kShippedRunners) return SPEEDGAME_CONTENT_DIR;
+    const auto here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const auto dir = BenchScratch("redlight") / ("crowd" + std::to_string(runners));
+    std::filesystem::create_directories(dir / "levels");
+    std::vector<std::string> args{(here / "make_redlight").string(),
+                                  (dir / "levels" / "redlight.json").string(), "--extras",
+                                  std::to_string(runners - 1)};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return dir.string() + ":" + SPEEDGAME_CONTENT_DIR;
+}
+
+// A frame's logic (headless, as the game's frame before it draws) and the renderer's preparation
+// of the frame, for a crowd of the argument's size; each reported a frame and a runner.
+void BM_RedLightLogicAndPrepare(benchmark::State& state) {
+    const int runners = static_cast<int>(state.range(0));
+    const std::string content = ContentWithCrowd(runners);
+    if (content.empty()) return state.SkipWithError("make_redlight failed");
+    BenchWindow();
+    platform::Screen::SetSize(720, 1280);
+    Game::Config config = BenchLevel("redlight", "redlight");
+    config.contentDir = content;
+    Running run(config, static_cast<std::size_t>(runners));
+    if (!FourSecondsIn(state, run)) return;
+    platform::Renderer renderer;
+    renderer.Draw(run.game.GetWorld(), 720, 1280);  // uploads the meshes
+    double logicUs = 0, prepareUs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        run.game.RunFrame(kFrame);
+        auto t1 = Clock::now();
+        renderer.Prepare(run.game.GetWorld(), 720, 1280);
+        auto t2 = Clock::now();
+        logicUs += Micros(t1 - t0);
+        prepareUs += Micros(t2 - t1);
+        run.EndFrame(state);
+    }
+    if (!run.Ok()) state.SkipWithError("the level ended");
+    const double n = static_cast<double>(state.iterations()), each = n * runners;
+    state.counters["logic_us"] = logicUs / n;
+    state.counters["prepare_us"] = prepareUs / n;
+    state.counters["logic_us_a_runner"] = logicUs / each;
+    state.counters["prepare_us_a_runner"] = prepareUs / each;
+}
+BENCHMARK(BM_RedLightLogicAndPrepare)
+    ->Arg(kShippedRunners)
+    ->Arg(2 * kShippedRunners)
+    ->Arg(4 * kShippedRunners)
+    ->Arg(10 * kShippedRunners)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 }  // namespace
 
 BENCHMARK_MAIN();

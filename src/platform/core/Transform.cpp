@@ -43,9 +43,28 @@ void Transform::SetRotation(const Quat& world) {
                              : world);
 }
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->GetTransform().LocalToWorld() * local : local;
+const Mat4& Transform::LocalToWorld() const {
+    // Nothing in the world moved since the last read: the kept matrix holds.
+    const std::uint64_t moves = owner_.GetWorld().moves_;
+    if (kept_.checked != moves) MakeLocalToWorld(moves);
+    return kept_.world;
+}
+
+void Transform::MakeLocalToWorld(std::uint64_t moves) const {
+    const Transform* parent = Parent();
+    if (parent) parent->LocalToWorld();
+    const std::uint64_t parentVersion = parent ? parent->kept_.version : 0;
+    const bool localChanged = kept_.version == 0 || moved_ > kept_.localMade;
+    if (localChanged || parentVersion != kept_.parentVersion) {
+        if (localChanged) {
+            kept_.local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+            kept_.localMade = moves;
+        }
+        kept_.world = parent ? parent->kept_.world * kept_.local : kept_.local;
+        kept_.parentVersion = parentVersion;
+        kept_.version = ++owner_.GetWorld().matrixVersions_;
+    }
+    kept_.checked = moves;
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {

@@ -1,5 +1,6 @@
 // Placement of a scene object: local position, rotation and scale under an optional parent, and
-// the ordered children. World values are derived from the chain of parents on each read.
+// the ordered children. World values are derived from the chain of parents; the local-to-world
+// matrix is kept and made again only after this transform or a parent changed.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -59,7 +60,9 @@ public:
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-    Mat4 LocalToWorld() const;
+    // Kept between reads: a crowd's figures share every bone above a body part, and a frame
+    // reads each part's matrix, so each is made once from its parent's, and only after a change.
+    const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(const Vec3& local) const { return LocalToWorld().MultiplyPoint3x4(local); }
     Vec3 InverseTransformPoint(const Vec3& world) const {
@@ -97,6 +100,7 @@ private:
     Quat RotationUnderParent() const;
     Vec3 LossyScaleUnderParent() const;
     bool ParentMovedSince(std::uint64_t moves) const;
+    void MakeLocalToWorld(std::uint64_t moves) const;
 
     SceneObject& owner_;
     SceneObject* parent_ = nullptr;
@@ -105,6 +109,17 @@ private:
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
     std::uint64_t moved_ = 0;  // the world's move count at the last change
+    // The kept matrices. `version` numbers each making of the world matrix in the world (0: not
+    // yet made), so that a child sees its parent's matrix change.
+    struct Kept {
+        Mat4 local;
+        Mat4 world;
+        std::uint64_t checked = ~std::uint64_t{0};  // the world's move count at the last read
+        std::uint64_t localMade = 0;                // the move count when `local` was made
+        std::uint64_t version = 0;
+        std::uint64_t parentVersion = 0;
+    };
+    mutable Kept kept_;
 };
 
 }  // namespace platform

@@ -74,6 +74,9 @@ public:
     // The physics of this world, or nullptr when it has none (set by the physics world).
     PhysicsWorld* Physics() const { return physics_; }
 
+    // Changes whenever a component is added to the world or removed from it.
+    std::uint64_t ComponentsVersion() const { return componentsVersion_; }
+
     // Every live component of type T in creation order, whatever its object's state: a list
     // kept until a component is added to the world or removed from it.
     template <class T>
@@ -159,6 +162,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     std::uint64_t moves_ = 0;
+    std::uint64_t matrixVersions_ = 0;     // counts the transforms' world matrices made
     std::uint64_t componentsVersion_ = 0;  // counts additions and removals of components
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
     PhysicsWorld* physics_ = nullptr;

@@ -1,7 +1,9 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 
 #include "platform/io/Log.h"
@@ -23,11 +25,21 @@ struct Renderer::Item {
     ShaderProgram* program;
     const Material* material;
     GpuMesh* mesh;
-    Mat4 model;
+    const Mat4* model;  // the transform's own, which holds until the frame's instances are laid out
     Vec4 glow;
     float depth;
     const Highlight* highlight;
     std::size_t instance = 0;
+};
+
+struct Renderer::Drawable {
+    MeshRenderer* renderer;
+    MeshFilter* filter;
+    // The mesh last shown (held, so that no other mesh takes its place in memory unseen), its
+    // version then and its GL copy.
+    std::shared_ptr<const Mesh> mesh;
+    std::uint64_t meshVersion = 0;
+    GpuMesh* gpu = nullptr;
 };
 
 struct Renderer::DynamicDraw {
@@ -214,33 +226,74 @@ void Renderer::DrawSky(const FrameView& view) {
     ++stats_.drawCalls;
 }
 
-// The highlight that an object's meshes show: the nearest one up its parents, if it is on.
-const Highlight* Renderer::HighlightOf(const SceneObject& object) const {
-    if (highlights_.empty()) return nullptr;
-    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-        auto it = highlights_.find(&t->Owner());
-        if (it != highlights_.end()) return it->second->IsOn() ? it->second : nullptr;
+void Renderer::RefreshDrawables(const World& world) {
+    if (&world == drawablesWorld_ && world.ComponentsVersion() == drawablesVersion_) return;
+    drawablesWorld_ = &world;
+    drawablesVersion_ = world.ComponentsVersion();
+    drawables_.clear();
+    drawableOf_.clear();
+    for (MeshRenderer* r : world.ComponentsOfType<MeshRenderer>())
+        if (auto* filter = r->GetComponent<MeshFilter>()) {
+            drawableOf_[r] = drawables_.size();
+            drawables_.push_back({r, filter});
+        }
+    highlightOf_.assign(drawables_.size(), nullptr);
+    highlighted_.clear();
+}
+
+// Each drawable under an object whose highlight is on shows it, unless an object nearer above it
+// has a highlight of its own (on or off): the nearest one up its parents decides.
+void Renderer::FindHighlighted(const World& world) {
+    for (std::size_t i : highlighted_) highlightOf_[i] = nullptr;
+    highlighted_.clear();
+    const auto& all = world.ComponentsOfType<Highlight>();
+    // An object's first highlight is its own.
+    auto ownHighlight = [&](const SceneObject& o) -> const Highlight* {
+        for (const Highlight* h : all)
+            if (&h->Owner() == &o) return h;
+        return nullptr;
+    };
+    std::vector<const Transform*> pending;
+    for (const Highlight* h : all) {
+        if (!h->IsOn() || ownHighlight(h->Owner()) != h) continue;
+        pending.assign(1, &h->Owner().GetTransform());
+        while (!pending.empty()) {
+            const Transform* t = pending.back();
+            pending.pop_back();
+            for (const auto& c : t->Owner().Components()) {
+                auto it = drawableOf_.find(c.get());
+                if (it == drawableOf_.end()) continue;
+                highlightOf_[it->second] = h;
+                highlighted_.push_back(it->second);
+            }
+            for (int k = 0; k < t->ChildCount(); ++k) {
+                const Transform& child = t->GetChild(k);
+                if (!ownHighlight(child.Owner())) pending.push_back(&child);
+            }
+        }
     }
-    return nullptr;
 }
 
 void Renderer::Collect(World& world, const FrameView& view) {
-    highlights_.clear();
-    bool anyOn = false;
-    for (const Highlight* h : world.ComponentsOfType<Highlight>()) {
-        highlights_.try_emplace(&h->Owner(), h);
-        anyOn = anyOn || h->IsOn();
-    }
-    if (!anyOn) highlights_.clear();
-    matrices_.NewFrame();
-    for (MeshRenderer* r : world.ComponentsOfType<MeshRenderer>()) {
+    RefreshDrawables(world);
+    FindHighlighted(world);
+    const Material* lastMaterial = nullptr;
+    ShaderProgram* lastProgram = nullptr;
+    for (std::size_t i = 0; i < drawables_.size(); ++i) {
+        Drawable& d = drawables_[i];
+        const MeshRenderer* r = d.renderer;
         if (!r->Owner().ActiveInHierarchy() || !r->Enabled() || r->MaterialCount() == 0) continue;
-        auto* filter = r->GetComponent<MeshFilter>();
-        if (!filter || !filter->GetMesh()) continue;
-        GpuMesh* mesh = meshes_.Get(filter->mesh);
+        const Mesh* shown = d.filter->GetMesh();
+        if (!shown || shown->triangles.empty() || shown->vertices.empty()) continue;
+        if (!d.gpu || shown != d.mesh.get() || shown->Version() != d.meshVersion) {
+            d.mesh = d.filter->mesh;
+            d.meshVersion = shown->Version();
+            d.gpu = meshes_.Get(d.mesh);
+        }
+        GpuMesh* mesh = d.gpu;
         if (!mesh) continue;
-        const Mat4& model = matrices_.Of(r->GetTransform());
-        const Highlight* highlight = HighlightOf(r->Owner());
+        const Mat4& model = r->GetTransform().LocalToWorld();
+        const Highlight* highlight = highlightOf_[i];
         // The bounds, grown by the outline, which pushes the surface out.
         Vec3 centre = model.MultiplyPoint3x4(mesh->centre);
         float scale = LargestScale(model);
@@ -262,26 +315,84 @@ void Renderer::Collect(World& world, const FrameView& view) {
         for (std::size_t slot = 0; slot < r->MaterialCount(); ++slot) {
             const Material* m = r->DrawnMaterial(slot);
             if (!m) continue;
-            Item item{&Program(m->shader), m, mesh, model, glow, depth, highlight};
+            // Most meshes share their material with the one before.
+            if (m != lastMaterial) {
+                lastMaterial = m;
+                lastProgram = &Program(m->shader);
+            }
+            Item item{lastProgram, m, mesh, &model, glow, depth, highlight};
             (m->Transparent() ? transparent_ : opaque_).push_back(item);
             // One outline per object, whatever its number of materials.
             highlight = nullptr;
         }
     }
-    // Batched by look; within a batch nearest first, so that hidden pixels are not shaded.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.program, a.material, a.mesh, a.depth) <
-               std::tie(b.program, b.material, b.mesh, b.depth);
-    });
+    SortOpaque();
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
     for (auto* list : {&opaque_, &transparent_})
         for (Item& item : *list) {
             item.instance = instanceData_.size() / GpuMeshes::kFloatsPerInstance;
-            instanceData_.insert(instanceData_.end(), item.model.m, item.model.m + 16);
+            instanceData_.insert(instanceData_.end(), item.model->m, item.model->m + 16);
             instanceData_.insert(instanceData_.end(),
                                  {item.glow.x, item.glow.y, item.glow.z, item.glow.w});
         }
+}
+
+// Batched by look (shader, material, mesh); within a batch nearest first, so that hidden pixels
+// are not shaded. A frame has a few dozen looks and thousands of meshes: each look is numbered
+// once, in the order of its shader, material and mesh, and the meshes are sorted by number and
+// depth packed in one integer.
+void Renderer::SortOpaque() {
+    // Open addressing on a look's material and mesh (a material has one shader), at most half
+    // full; each slot holds a look's number, -1 when empty.
+    std::vector<const Item*> looks;
+    std::vector<std::int32_t> slots(64, -1);
+    auto hash = [](const Item& item) {
+        auto bits = reinterpret_cast<std::uintptr_t>(item.material) * 0x9E3779B97F4A7C15u ^
+                    reinterpret_cast<std::uintptr_t>(item.mesh);
+        return static_cast<std::size_t>(bits ^ (bits >> 29));
+    };
+    auto find = [&](const Item& item) {
+        std::size_t at = hash(item) & (slots.size() - 1);
+        while (slots[at] >= 0 && (looks[std::size_t(slots[at])]->material != item.material ||
+                                  looks[std::size_t(slots[at])]->mesh != item.mesh))
+            at = (at + 1) & (slots.size() - 1);
+        return at;
+    };
+    std::vector<std::uint32_t> lookOf(opaque_.size());
+    for (std::size_t i = 0; i < opaque_.size(); ++i) {
+        std::size_t at = find(opaque_[i]);
+        if (slots[at] < 0) {
+            slots[at] = static_cast<std::int32_t>(looks.size());
+            looks.push_back(&opaque_[i]);
+            if (2 * looks.size() > slots.size()) {
+                slots.assign(2 * slots.size(), -1);
+                for (std::size_t k = 0; k < looks.size(); ++k)
+                    slots[find(*looks[k])] = static_cast<std::int32_t>(k);
+                at = find(opaque_[i]);
+            }
+        }
+        lookOf[i] = static_cast<std::uint32_t>(slots[at]);
+    }
+    std::vector<std::uint32_t> order(looks.size()), rank(looks.size());
+    for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::tie(looks[a]->program, looks[a]->material, looks[a]->mesh) <
+               std::tie(looks[b]->program, looks[b]->material, looks[b]->mesh);
+    });
+    for (std::uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+    // A depth is a distance, never negative: its bits sort as the number does.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+    keys.reserve(opaque_.size());
+    for (std::size_t i = 0; i < opaque_.size(); ++i)
+        keys.push_back(
+            {std::uint64_t{rank[lookOf[i]]} << 32 | std::bit_cast<std::uint32_t>(opaque_[i].depth),
+             static_cast<std::uint32_t>(i)});
+    std::sort(keys.begin(), keys.end());
+    std::vector<Item> sorted;
+    sorted.reserve(opaque_.size());
+    for (const auto& key : keys) sorted.push_back(opaque_[key.second]);
+    opaque_.swap(sorted);
 }
 
 void Renderer::SetBlend(const Material* m) {

@@ -4,6 +4,7 @@
 // out, and meshes small on screen drawn with their coarser versions where they have them.
 // Needs a current GL context.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,13 +15,14 @@
 #include "platform/render/GpuMeshes.h"
 #include "platform/render/GpuTextures.h"
 #include "platform/render/ShaderProgram.h"
-#include "platform/render/WorldMatrices.h"
 
 namespace platform {
 
 class Camera;
 class Highlight;
 class Material;
+class MeshFilter;
+class MeshRenderer;
 
 class Renderer {
 public:
@@ -64,9 +66,12 @@ private:
         Color zenith;
         float time = 0;
     };
+    struct Drawable;
     ShaderProgram& Program(const std::string& shader);
+    void RefreshDrawables(const World& world);
+    void FindHighlighted(const World& world);
     void Collect(World& world, const FrameView& view);
-    const Highlight* HighlightOf(const SceneObject& object) const;
+    void SortOpaque();
     void CollectDynamic(World& world, const FrameView& view);
     void DrawSky(const FrameView& view);
     void DrawItems(std::vector<Item>& items, const FrameView& view);
@@ -92,8 +97,15 @@ private:
     struct DynamicDraw;
     std::vector<DynamicDraw> dynamicDraws_;
     std::shared_ptr<const Material> particleAdditive_, particleAlpha_, shadowMaterial_;
-    std::unordered_map<const SceneObject*, const Highlight*> highlights_;
-    WorldMatrices matrices_;
+    // Every mesh renderer with a mesh filter beside it, made again when the world's components
+    // change; each with the GL copy of the mesh it showed last.
+    std::vector<Drawable> drawables_;
+    const World* drawablesWorld_ = nullptr;
+    std::uint64_t drawablesVersion_ = 0;
+    std::unordered_map<const Component*, std::size_t> drawableOf_;  // a renderer's place
+    // The highlight each drawable shows this frame (mostly none), and the places set.
+    std::vector<const Highlight*> highlightOf_;
+    std::vector<std::size_t> highlighted_;
     int width_ = 0, height_ = 0;
     int culled_ = 0;
     Stats stats_;

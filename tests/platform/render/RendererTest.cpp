@@ -251,6 +251,38 @@ TEST_F(RendererTest, AnOutlineComesFromTheNearestHighlightUpTheParents) {
     EXPECT_TRUE(At(40, 32).Near({0.5f, 0.5f, 0.5f, 1})) << At(40, 32);
 }
 
+// What a renderer shows is read again each frame: a mesh swapped or emptied, a filter added
+// later, a renderer destroyed.
+TEST_F(RendererTest, EachFrameDrawsTheMeshesAsTheyAreNow) {
+    const int boxTriangles = int(Primitives::Box()->triangles.size() / 3);
+    SceneObject& a = Box("A", {-1, 0, 0}, Flat(kRed));
+    Draw();
+    EXPECT_EQ(renderer.LastFrame().triangles, boxTriangles);
+
+    auto own = std::make_shared<Mesh>(*Primitives::Box());
+    own->MarkChanged();
+    a.GetComponent<MeshFilter>()->mesh = own;
+    Draw();
+    EXPECT_EQ(renderer.LastFrame().triangles, boxTriangles);
+    own->Clear();
+    Draw();
+    EXPECT_EQ(renderer.LastFrame().instances, 0);
+
+    SceneObject& late = w.Create("Late");
+    late.GetTransform().SetPosition({1, 0, 0});
+    late.AddComponent<MeshRenderer>()->SetSharedMaterial(Flat(kGreen));
+    Draw();
+    EXPECT_EQ(renderer.LastFrame().instances, 0);
+    late.AddComponent<MeshFilter>()->primitive = "box";
+    Draw();
+    EXPECT_EQ(renderer.LastFrame().instances, 1);
+    EXPECT_TRUE(At(40, 32).Near(kGreen)) << At(40, 32);
+
+    w.world.DestroyImmediate(late);
+    Draw();
+    EXPECT_EQ(renderer.LastFrame().instances, 0);
+}
+
 // A sphere drawn with the shared mesh, which has coarser versions, or with a copy of it that
 // has none; the pictures of both and the triangles drawn.
 class RendererDetailTest : public RendererTest {
