@@ -56,16 +56,26 @@ struct ClipReader {
     }
 };
 
+// blend(k, t): the value between keys k and k + 1 at the fraction t; keys is not empty.
 template <class T, class Blend>
-std::optional<T> Sample(const std::vector<AnimationClip::Key<T>>& keys, float time, Blend blend) {
-    if (keys.empty()) return std::nullopt;
+T Sample(const std::vector<AnimationClip::Key<T>>& keys, float time, Blend blend) {
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const auto& key) { return t < key.time; });
     if (next == keys.begin()) return keys.front().value;
     if (next == keys.end()) return keys.back().value;
     const auto& prev = *std::prev(next);
     float span = next->time - prev.time;
-    return blend(prev.value, next->value, span > 0 ? (time - prev.time) / span : 1.0f);
+    return blend(static_cast<std::size_t>(std::prev(next) - keys.begin()),
+                 span > 0 ? (time - prev.time) / span : 1.0f);
+}
+
+// Quat::SlerpUnclamped's steps that depend on the keys alone.
+AnimationClip::Turn TurnBetween(const Quat& a, const Quat& b) {
+    const Quat e = Quat::Dot(a, b) < 0 ? Quat{-b.x, -b.y, -b.z, -b.w} : b;
+    const double d = std::min(1.0, double(Quat::Dot(a, e)));
+    if (d > Quat::kStraightSlerpDot) return {e, true, 0, 0};
+    const double theta = std::acos(d);
+    return {e, false, theta, std::sin(theta)};
 }
 
 }  // namespace
@@ -98,6 +108,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::LoadAsset(AssetStore& store,
         if (node.contains("rotation"))
             for (auto [time, euler] : r.Keys(node["rotation"], field + ".rotation"))
                 track.rotation.push_back({time, Quat::Euler(euler)});
+        for (std::size_t k = 1; k < track.rotation.size(); ++k)
+            track.turns.push_back(
+                TurnBetween(track.rotation[k - 1].value, track.rotation[k].value));
         if (node.contains("position"))
             for (auto [time, position] : r.Keys(node["position"], field + ".position"))
                 track.position.push_back({time, position});
@@ -121,11 +134,29 @@ float AnimationClip::ClipTime(float stateTime) const {
 }
 
 std::optional<Quat> AnimationClip::SampleRotation(const Track& track, float time) {
-    return Sample(track.rotation, time, Quat::SlerpUnclamped);
+    if (track.rotation.empty()) return std::nullopt;
+    return RotationAt(track, time);
 }
 
 std::optional<Vec3> AnimationClip::SamplePosition(const Track& track, float time) {
-    return Sample(track.position, time, Vec3::LerpUnclamped);
+    if (track.position.empty()) return std::nullopt;
+    return PositionAt(track, time);
+}
+
+Quat AnimationClip::RotationAt(const Track& track, float time) {
+    return Sample(track.rotation, time, [&](std::size_t k, float t) {
+        const Turn& turn = track.turns[k];
+        const Quat& a = track.rotation[k].value;
+        if (turn.straight) return Quat::Blend(a, turn.to, 1.0 - t, t);
+        return Quat::Blend(a, turn.to, std::sin((1.0 - t) * turn.theta) / turn.sine,
+                           std::sin(t * turn.theta) / turn.sine);
+    });
+}
+
+Vec3 AnimationClip::PositionAt(const Track& track, float time) {
+    return Sample(track.position, time, [&](std::size_t k, float t) {
+        return Vec3::LerpUnclamped(track.position[k].value, track.position[k + 1].value, t);
+    });
 }
 
 }  // namespace platform

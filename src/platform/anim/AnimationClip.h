@@ -26,10 +26,19 @@ public:
         float time;
         T value;
     };
+    // Made when the clip loads, for the rotation keys k and k + 1: the second in the first one's
+    // hemisphere and the angle between them, so that a sample only weighs and blends.
+    struct Turn {
+        Quat to;
+        bool straight;  // nearly equal keys: blended straight
+        double theta;
+        double sine;
+    };
     struct Track {
         std::string path;  // slash-separated names below the animated object
         std::vector<Key<Quat>> rotation;
         std::vector<Key<Vec3>> position;
+        std::vector<Turn> turns;  // one for each pair of neighbouring rotation keys
     };
 
     // Reads <name>.json; throws ContentError naming the file and the field.
@@ -45,6 +54,10 @@ public:
     float ClipTime(float stateTime) const;
     static std::optional<Quat> SampleRotation(const Track& track, float time);
     static std::optional<Vec3> SamplePosition(const Track& track, float time);
+    // The same for a track that has rotation keys, or position keys; the values of
+    // Quat::SlerpUnclamped and Vec3::LerpUnclamped between the keys around `time`.
+    static Quat RotationAt(const Track& track, float time);
+    static Vec3 PositionAt(const Track& track, float time);
 };
 
 }  // namespace platform

@@ -62,8 +62,9 @@ void Animator::ApplyPose() {
         SceneObject* bone = channel.bone.Get();
         if (!bone) continue;
         Transform& t = bone->GetTransform();
-        if (auto q = AnimationClip::SampleRotation(*channel.track, time)) t.SetLocalRotation(*q);
-        if (auto p = AnimationClip::SamplePosition(*channel.track, time)) t.SetLocalPosition(*p);
+        const AnimationClip::Track& track = *channel.track;
+        if (!track.rotation.empty()) t.SetLocalRotation(AnimationClip::RotationAt(track, time));
+        if (!track.position.empty()) t.SetLocalPosition(AnimationClip::PositionAt(track, time));
     }
 }
 

@@ -21,11 +21,6 @@ float Degrees0To360(double radians) {
     return Mathf::Repeat(static_cast<float>(radians * kRad2Deg), 360.0f);
 }
 
-Quat Blend(const Quat& a, const Quat& b, double wa, double wb) {
-    auto mix = [&](float p, float q) { return static_cast<float>(wa * p + wb * q); };
-    return Quat{mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z), mix(a.w, b.w)}.Normalized();
-}
-
 // b or -b, whichever is nearer to a, so that interpolation takes the short way round.
 Quat SameHemisphere(const Quat& a, const Quat& b) {
     return Quat::Dot(a, b) < 0 ? Quat{-b.x, -b.y, -b.z, -b.w} : b;
@@ -131,11 +126,15 @@ float Quat::Angle(const Quat& a, const Quat& b) {
     return 2.0f * std::atan2(s, std::abs(r.w)) * Mathf::Rad2Deg;
 }
 
+Quat Quat::Blend(const Quat& a, const Quat& b, double wa, double wb) {
+    auto mix = [&](float p, float q) { return static_cast<float>(wa * p + wb * q); };
+    return Quat{mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z), mix(a.w, b.w)}.Normalized();
+}
+
 Quat Quat::SlerpUnclamped(const Quat& a, const Quat& b, float t) {
     Quat e = SameHemisphere(a, b);
     double d = std::min(1.0, double(Dot(a, e)));
-    // Nearly equal: the sine weights lose precision, and a straight blend is as good.
-    if (d > 0.9995) return Blend(a, e, 1.0 - t, t);
+    if (d > kStraightSlerpDot) return Blend(a, e, 1.0 - t, t);
     double theta = std::acos(d), s = std::sin(theta);
     return Blend(a, e, std::sin((1.0 - t) * theta) / s, std::sin(t * theta) / s);
 }

@@ -38,6 +38,11 @@ struct Quat {
     static float Angle(const Quat& a, const Quat& b);
     // Interpolations take the shorter way round (q and -q are the same rotation).
     static Quat SlerpUnclamped(const Quat& a, const Quat& b, float t);
+    // Above this cosine of the half angle a slerp blends straight: its sine weights would lose
+    // precision and the straight blend is as good.
+    static constexpr double kStraightSlerpDot = 0.9995;
+    // wa × a + wb × b in double, normalised: the last step of the interpolations.
+    static Quat Blend(const Quat& a, const Quat& b, double wa, double wb);
     static Quat Slerp(const Quat& a, const Quat& b, float t);
     static Quat Lerp(const Quat& a, const Quat& b, float t);  // normalised
     // Turns from towards to by at most maxDegrees.
