@@ -79,6 +79,9 @@ void GameManager::Update() {
 
 void GameManager::StartLevel() {
     levelStartFrame = GetWorld().GetTime().frameCount;
+    for (platform::RoutineHandle end : endGameRoutines) StopRoutine(end);
+    endGameRoutines.clear();
+    if (PopupManager* popups = PopupManager::Instance()) popups->HideAllPopup();
     SetGamePhase(GamePhase::TapToStart);
     if (auto* prompt = tapToStartObj.Get()) prompt->SetActive(true);
     ToggleTapToContinue(false);
@@ -123,7 +126,7 @@ void GameManager::SetLevel(int level) { PlayerDataManager::GetPlayerData().level
 
 void GameManager::EndGame(bool victory, float delay) {
     platform::Trace::Emit("endgame", {{"victory", victory}, {"delay", delay}});
-    StartRoutine(IEndGame(victory, delay));
+    endGameRoutines.push_back(StartRoutine(IEndGame(victory, delay)));
 }
 
 platform::Routine GameManager::IEndGame(bool victory, float delay) {

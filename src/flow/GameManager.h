@@ -18,6 +18,9 @@ public:
     void Awake() override;
     void Update() override;
 
+    // Starts the level of the record's number afresh. Whatever the old level left pending ends
+    // with it: an end still in its delay never opens its panel nor saves or pays, and every
+    // open panel closes (the development keys may start a level at any moment).
     void StartLevel();
     // Starts IEndGame and returns at once; each call starts its own routine.
     void EndGame(bool victory, float delay);
@@ -46,6 +49,7 @@ private:
     bool isInRecordingMode = false;
     std::vector<platform::Ref<platform::CanvasGroup>> invisibleInRecodingGroups;
     GamePhase gamePhase = GamePhase::TapToStart;
+    std::vector<platform::RoutineHandle> endGameRoutines;  // this level's ends, pending or done
     std::int64_t levelStartFrame = -1;
     int captureIndex = 0;  // screenshots taken so far in this run
 };

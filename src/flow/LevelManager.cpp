@@ -60,7 +60,13 @@ void LevelManager::InitLevel(int level) {
     platform::SceneObject* parent = worldspaceTransf.Get();
     if (parent) {
         platform::Transform& node = parent->GetTransform();
-        for (int i = node.ChildCount() - 1; i >= 0; --i) world.Destroy(node.GetChild(i).Owner());
+        // The old level goes inactive at once: none of its agents or routines may act in the
+        // frame that replaces it (end the new level, hand it the aim).
+        for (int i = node.ChildCount() - 1; i >= 0; --i) {
+            platform::SceneObject& old = node.GetChild(i).Owner();
+            old.SetActive(false);
+            world.Destroy(old);
+        }
     }
     levelSetup = nullptr;
     if (!chosen) {

@@ -103,14 +103,19 @@ TEST_F(GameManagerTest, ScreenshotNamesHaveTwoDigitsAtLeast) {
     EXPECT_EQ(GameManager::ScreenshotName(100), "Capture100.png");
 }
 
-TEST_F(GameManagerTest, EndGameIgnoresNoSecondCallAndAKeyDuringTheWaitDoesNotStopIt) {
-    gm.SetGamePhase(GamePhase::Simulation);
-    gm.EndGame(true, 0.5f);
-    gm.EndGame(true, 0.5f);
-    gm.StartLevel();  // a development key during the wait
-    for (int i = 0; i < 40; ++i) game.RunFrame(1.0f / 60);
-    EXPECT_EQ(gm.GetGamePhase(), GamePhase::EndGame);
-    EXPECT_EQ(gm.Level(), 3) << "each routine adds one";
+TEST_F(GameManagerTest, EachEndGameCallRunsItsOwnEndAndALevelStartedDuringTheWaitEndsThem) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "a level started during the wait" : "no start");
+        gm.SetLevel(1);
+        gm.StartLevel();
+        gm.SetGamePhase(GamePhase::Simulation);
+        gm.EndGame(true, 0.5f);
+        gm.EndGame(true, 0.5f);
+        if (restart) gm.StartLevel();
+        for (int i = 0; i < 40; ++i) game.RunFrame(1.0f / 60);
+        EXPECT_EQ(gm.GetGamePhase(), restart ? GamePhase::TapToStart : GamePhase::EndGame);
+        EXPECT_EQ(gm.Level(), restart ? 1 : 3) << "each end left to run adds one";
+    }
 }
 
 TEST_F(GameManagerTest, WithoutRecordingModeTheListedGroupsStayVisible) {

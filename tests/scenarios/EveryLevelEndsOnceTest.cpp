@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "flow/LevelSetup.h"
-#include "platform/input/InputScript.h"
 #include "support/LevelFixture.h"
 #include "support/LevelList.h"
 #include "support/WholeRun.h"
@@ -58,10 +57,7 @@ TEST_P(EveryLevelEndsOnce, ItsSolutionPlayedPastTheEndEndsItOnce) {
     const Solution& solution = GetParam();
     const bool win = solution.script.rfind(solution.level + ".win", 0) == 0;
     platform::InputScript script = WithoutPanelButtons(solution.script);
-    game.SetInputFeed([&] {
-        script.Apply(frames * double(kFrame),
-                     [&](const std::string& name) { return game.Interface().ElementCentre(name); });
-    });
+    game.SetInputFeed([&] { ApplyScript(script); });
     Until(GamePhase::EndGame, 60 * 60);
     // The ended level goes on behind its panel: its agents, guns and routines still run.
     Seconds(6);

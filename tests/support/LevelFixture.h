@@ -15,6 +15,7 @@
 #include "flow/GamePhase.h"
 #include "flow/LevelManager.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/io/Trace.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
@@ -51,6 +52,12 @@ protected:
         game.SetInputFeed([] { platform::Input::ReleasePointer(); });
         Frame();
         game.SetInputFeed(nullptr);
+    }
+    // Feeds the commands of `script` due by this frame's time: call it from the input feed.
+    void ApplyScript(platform::InputScript& script) {
+        script.Apply(frames * double(kFrame), [this](const std::string& name) {
+            return game.Interface().ElementCentre(name);
+        });
     }
     // Frames until the game is in `phase`, at most `limit` of them.
     void Until(GamePhase phase, int limit = 1200) {
