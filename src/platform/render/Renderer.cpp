@@ -1,9 +1,9 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 
 #include "platform/io/Log.h"
@@ -384,10 +384,12 @@ void Renderer::SortOpaque() {
     // A depth is a distance, never negative: its bits sort as the number does.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
     keys.reserve(opaque_.size());
-    for (std::size_t i = 0; i < opaque_.size(); ++i)
+    for (std::size_t i = 0; i < opaque_.size(); ++i) {
+        std::uint32_t depthBits = 0;
+        std::memcpy(&depthBits, &opaque_[i].depth, sizeof depthBits);
         keys.push_back(
-            {std::uint64_t{rank[lookOf[i]]} << 32 | std::bit_cast<std::uint32_t>(opaque_[i].depth),
-             static_cast<std::uint32_t>(i)});
+            {std::uint64_t{rank[lookOf[i]]} << 32 | depthBits, static_cast<std::uint32_t>(i)});
+    }
     std::sort(keys.begin(), keys.end());
     std::vector<Item> sorted;
     sorted.reserve(opaque_.size());
