@@ -40,6 +40,7 @@ std::vector<std::int16_t> Convert(const std::string& path, SDL_AudioCVT cvt, con
 
 std::shared_ptr<const AudioClip> AudioClip::LoadAsset(AssetStore& store, const std::string& name) {
     std::string path = store.PathOf(name, ".wav");
+    AssetStore::CheckMediaFile(path);
     // A compressed WAV (the browser version's IMA ADPCM) ends on the exact sample its fact
     // chunk gives, so a clip lasts as long in every build.
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");

@@ -43,31 +43,45 @@ std::string AssetStore::PathOf(const std::string& name, const std::string& exten
 }
 
 namespace {
-// Only a regular file: a directory reads as nothing, and a pipe would block the game.
-std::ifstream OpenRegular(const std::string& path) {
+// Only a regular file: a directory reads as nothing, and a pipe would block the game. Its size is
+// checked before anything is read.
+std::ifstream OpenRegular(const std::string& path, const std::string& name,
+                          std::uintmax_t maxBytes) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
-        throw ContentError(path, "", "", "is not a regular file");
+        throw ContentError(path, name, "", "is not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxBytes)
+        throw ContentError(path, name, "",
+                           "is " + std::to_string(size) + " bytes long, more than the " +
+                               std::to_string(maxBytes >> 20) + " MiB a content file may hold");
     std::ifstream in(path);
-    if (!in) throw ContentError(path, "", "", "cannot be opened");
+    if (!in) throw ContentError(path, name, "", "cannot be opened");
     return in;
 }
 }  // namespace
 
 void AssetStore::CheckReadable(const std::string& name, const std::string& extension) const {
-    OpenRegular(PathOf(name, extension));
+    OpenRegular(PathOf(name, extension), name,
+                extension == ".json" ? kMaxJsonBytes : kMaxMediaBytes);
 }
+
+void AssetStore::CheckMediaFile(const std::string& path) { OpenRegular(path, "", kMaxMediaBytes); }
 
 nlohmann::json AssetStore::ReadJson(const std::string& name) const {
     std::string path = PathOf(name, ".json");
-    std::ifstream in = OpenRegular(path);
+    std::ifstream in = OpenRegular(path, name, kMaxJsonBytes);
     // A key given twice in one object is a mistake that the parser would settle silently (the
     // last one wins): refused, with the key named.
     ParsePlace place;
-    auto onEvent = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    // Nesting is refused while reading: every later step of the loader may then recurse.
+    auto onEvent = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         if (!place.Follow(event, parsed))
             throw ContentError(path, place.ObjectPath(name), place.Field(),
                                "is given twice in one object");
+        if (depth >= kMaxJsonDepth)
+            throw ContentError(path, place.ObjectPath(name), place.Field(),
+                               "nests values more than " + std::to_string(kMaxJsonDepth) + " deep");
         return true;
     };
     try {

@@ -2,6 +2,7 @@
 // Names are relative paths without extension ("levels/oldman"), looked up in each directory in
 // turn; a name that could leave a content directory is refused.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,14 @@ namespace platform {
 
 class AssetStore {
 public:
+    // Limits far beyond any real content (the largest file is a few hundred kilobytes, nested
+    // some twenty deep; a template names templates a few deep), so that what a file can make
+    // the loader build, and how deep it recurses, stays small.
+    static constexpr std::uintmax_t kMaxJsonBytes = 8u << 20;
+    static constexpr std::uintmax_t kMaxMediaBytes = 64u << 20;  // sounds and images
+    static constexpr int kMaxJsonDepth = 256;
+    static constexpr std::size_t kMaxNestedAssets = 64;
+
     // contentDirs: one directory, or several separated by ':' (searched in that order).
     explicit AssetStore(const std::string& contentDirs);
     AssetStore(const AssetStore&) = delete;
@@ -32,6 +41,12 @@ public:
             return std::static_pointer_cast<const T>(it->second);
         if (!loading_.insert(key).second)
             throw ContentError(PathOf(name, ".json"), "", "", "refers to itself");
+        if (loading_.size() > kMaxNestedAssets) {
+            loading_.erase(key);
+            throw ContentError(PathOf(name, ".json"), name, "",
+                               "is reached through more than " + std::to_string(kMaxNestedAssets) +
+                                   " nested assets");
+        }
         struct Done {
             AssetStore& store;
             Key key;
@@ -44,9 +59,13 @@ public:
 
     // The file behind a name; throws ContentError for a name that is not a plain relative path.
     std::string PathOf(const std::string& name, const std::string& extension) const;
-    // Throws ContentError unless <name><extension> is a regular file that can be opened.
+    // Throws ContentError unless <name><extension> is a regular file that can be opened and
+    // holds at most the limit of its kind.
     void CheckReadable(const std::string& name, const std::string& extension) const;
-    // Reads and parses <name>.json; throws ContentError when missing or malformed.
+    // The same for a file's path, before a reader of its own opens it (a sound, an image).
+    static void CheckMediaFile(const std::string& path);
+    // Reads and parses <name>.json; throws ContentError when missing, malformed, larger than
+    // kMaxJsonBytes or nested deeper than kMaxJsonDepth.
     nlohmann::json ReadJson(const std::string& name) const;
 
     // For the content check: assets that a run loads only when first used (a level's template)

@@ -5,6 +5,13 @@
 
 namespace platform {
 
+Prefab::Prefab(AssetStore& store, std::string name, nlohmann::json tree)
+    : store_(store), name_(std::move(name)), tree_(std::move(tree)) {
+    const SceneBuilder::Shape shape = SceneBuilder::ShapeOf(tree_);
+    depth_ = shape.depth;
+    objects_ = shape.objects;
+}
+
 std::shared_ptr<const Prefab> Prefab::LoadAsset(AssetStore& store, const std::string& name) {
     std::string file = store.PathOf(name, ".json");
     nlohmann::json raw = store.ReadJson(name);

@@ -13,8 +13,7 @@ class AssetStore;
 
 class Prefab {
 public:
-    Prefab(AssetStore& store, std::string name, nlohmann::json tree)
-        : store_(store), name_(std::move(name)), tree_(std::move(tree)) {}
+    Prefab(AssetStore& store, std::string name, nlohmann::json tree);
 
     static constexpr const char* kFileExtension = ".json";
 
@@ -24,6 +23,9 @@ public:
     const std::string& Name() const { return name_; }
     // The expanded tree (nested templates replaced by their trees).
     const nlohmann::json& Tree() const { return tree_; }
+    // How deep the tree nests below its root, and how many objects an instance makes.
+    int Depth() const { return depth_; }
+    std::size_t Objects() const { return objects_; }
 
     // A new instance under parent, keeping the template's local placement.
     SceneObject& Instantiate(World& world, SceneObject* parent = nullptr) const;
@@ -35,6 +37,8 @@ private:
     AssetStore& store_;
     std::string name_;
     nlohmann::json tree_;
+    int depth_ = 0;
+    std::size_t objects_ = 0;
 };
 
 }  // namespace platform

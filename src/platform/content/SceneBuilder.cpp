@@ -1,5 +1,8 @@
 #include "platform/content/SceneBuilder.h"
 
+#include <algorithm>
+#include <deque>
+#include <map>
 #include <stdexcept>
 
 #include "platform/content/AssetStore.h"
@@ -21,6 +24,12 @@ const char* const kObjectKeys[] = {"name",     "tag",      "layer",     "active"
 std::string FileOf(const json& node, const std::string& fallback) {
     auto it = node.find("__file");
     return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+// An object held in a list or a map of its parent's, named by the parent and its place there.
+void RequireObject(const json& node, const std::string& file, const std::string& parent,
+                   const std::string& field) {
+    if (!node.is_object()) throw ContentError(file, parent, field, "expected an object");
 }
 
 void CheckObjectKeys(const json& node, const std::string& file, const std::string& path) {
@@ -46,65 +55,172 @@ std::string ChildPath(const std::string& parent, const json& child, std::size_t 
     return parent + "/" + NodeName(child, index);
 }
 
-json* FindDescendant(json& node, std::string_view path) {
-    json* current = &node;
-    while (!path.empty()) {
-        auto slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        json* next = nullptr;
-        if (current->contains("children"))
-            for (auto& child : (*current)["children"])
-                if (child.value("name", "") == part) {
-                    next = &child;
-                    break;
-                }
-        if (!next) return nullptr;
-        current = next;
-    }
-    return current;
-}
+// Expands the objects of one content file (a template or a scene's roots), counting what it
+// makes: a tree deeper or larger than the limits is refused before it is built, so that neither
+// the stack nor the memory a load takes grows beyond them, however templates nest.
+class Expander {
+public:
+    explicit Expander(AssetStore& store) : store_(store) {}
 
-// Applies a node's own keys over an expanded template tree.
-void ApplyOverride(AssetStore& store, json& target, const json& over, const std::string& file,
-                   const std::string& path) {
-    CheckObjectKeys(over, file, path);
-    for (const auto& [key, value] : over.items()) {
-        if (key == "prefab" || key == "overrides" || key == "__file") continue;
-        if (key == "components") {
-            if (!value.is_array())
-                throw ContentError(file, path, "components", "expected an array");
-            json& list = target["components"];
-            if (!list.is_array()) list = json::array();
-            std::vector<bool> matched(list.size(), false);
-            for (const auto& component : value) {
-                if (!component.is_object() || !component.contains("type"))
-                    throw ContentError(file, path, "components", "each component needs a \"type\"");
-                bool merged = false;
-                for (std::size_t i = 0; i < list.size() && !merged; ++i)
-                    if (!matched[i] && list[i]["type"] == component["type"]) {
-                        for (const auto& [k, v] : component.items()) list[i][k] = v;
-                        list[i]["__file"] = file;
-                        matched[i] = merged = true;
-                    }
-                if (!merged) {
-                    json added = component;
-                    added["__file"] = file;
-                    list.push_back(std::move(added));
-                }
+    // node sits `depth` objects below its tree's root.
+    json Expand(const json& node, const std::string& file, const std::string& path, int depth) {
+        CheckObjectKeys(node, file, path);
+        if (depth > SceneBuilder::kMaxObjectDepth)
+            throw ContentError(file, path, "children",
+                               "objects nest more than " +
+                                   std::to_string(SceneBuilder::kMaxObjectDepth) + " deep");
+        if (node.contains("prefab")) return ExpandInstance(node, file, path, depth);
+        if (node.contains("overrides"))
+            throw ContentError(file, path, "overrides",
+                               "only a {\"prefab\": ...} object takes overrides");
+        Count(1, file, path);
+        json out = json::object();
+        for (const auto& [key, value] : node.items())
+            if (key != "children") out[key] = value;
+        out["__file"] = file;
+        if (out.contains("components") && out["components"].is_array())
+            for (auto& component : out["components"])
+                if (component.is_object()) component["__file"] = file;
+        if (node.contains("children")) {
+            if (!node["children"].is_array())
+                throw ContentError(file, path, "children", "expected an array");
+            json& children = out["children"] = json::array();
+            AppendChildren(children, node["children"], file, path, depth + 1);
+        }
+        return out;
+    }
+
+private:
+    json ExpandInstance(const json& node, const std::string& file, const std::string& path,
+                        int depth) {
+        if (!node["prefab"].is_string())
+            throw ContentError(file, path, "prefab", "expected a template name");
+        const std::string name = node["prefab"].get<std::string>();
+        std::shared_ptr<const Prefab> prefab;
+        try {
+            prefab = store_.Get<Prefab>(name);
+        } catch (const ContentError& e) {
+            throw ContentError(file, path, "prefab",
+                               std::string("template '") + name + "': " + e.what());
+        }
+        if (depth + prefab->Depth() > SceneBuilder::kMaxObjectDepth)
+            throw ContentError(file, path, "prefab",
+                               "template '" + name + "' nests objects more than " +
+                                   std::to_string(SceneBuilder::kMaxObjectDepth) + " deep here");
+        Count(prefab->Objects(), file, path);
+        json out = prefab->Tree();
+        ApplyOverride(out, node, file, path, depth);
+        if (node.contains("overrides")) {
+            const json& overrides = node["overrides"];
+            if (!overrides.is_object())
+                throw ContentError(file, path, "overrides", "expected an object of paths");
+            for (const auto& [childPath, partial] : overrides.items()) {
+                RequireObject(partial, file, path, "overrides." + childPath);
+                int targetDepth = depth;
+                json* target = FindDescendant(out, childPath, targetDepth);
+                if (!target)
+                    throw ContentError(file, path, "overrides",
+                                       "template '" + name + "' has no object '" + childPath + "'");
+                ApplyOverride(*target, partial, file, path + "/" + childPath, targetDepth);
             }
-        } else if (key == "children") {
-            if (!value.is_array()) throw ContentError(file, path, "children", "expected an array");
-            json& children = target["children"];
-            if (!children.is_array()) children = json::array();
-            for (std::size_t i = 0; i < value.size(); ++i)
-                children.push_back(
-                    SceneBuilder::Expand(store, value[i], file, ChildPath(path, value[i], i)));
-        } else {
-            target[key] = value;
+        }
+        return out;
+    }
+
+    // Applies a node's own keys over an expanded template tree whose root is `depth` deep.
+    void ApplyOverride(json& target, const json& over, const std::string& file,
+                       const std::string& path, int depth) {
+        CheckObjectKeys(over, file, path);
+        for (const auto& [key, value] : over.items()) {
+            if (key == "prefab" || key == "overrides" || key == "__file") continue;
+            if (key == "components") {
+                if (!value.is_array())
+                    throw ContentError(file, path, "components", "expected an array");
+                json& list = target["components"];
+                if (!list.is_array()) list = json::array();
+                MergeComponents(list, value, file, path);
+            } else if (key == "children") {
+                if (!value.is_array())
+                    throw ContentError(file, path, "children", "expected an array");
+                json& children = target["children"];
+                if (!children.is_array()) children = json::array();
+                AppendChildren(children, value, file, path, depth + 1);
+            } else {
+                target[key] = value;
+            }
         }
     }
-}
+
+    // Each component of `added` merges into the first component of the template's list of its
+    // type that no earlier one took, or is appended; those appended are the instance's own and
+    // take no merge.
+    static void MergeComponents(json& list, const json& added, const std::string& file,
+                                const std::string& path) {
+        std::map<std::string, std::deque<std::size_t>> unmatched;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].is_object() && list[i].contains("type") && list[i]["type"].is_string())
+                unmatched[list[i]["type"].get<std::string>()].push_back(i);
+        for (std::size_t n = 0; n < added.size(); ++n) {
+            const json& component = added[n];
+            if (!component.is_object() || !component.contains("type") ||
+                !component["type"].is_string())
+                throw ContentError(file, path, "components[" + std::to_string(n) + "].type",
+                                   "each component needs a \"type\" naming its type");
+            auto free = unmatched.find(component["type"].get<std::string>());
+            if (free == unmatched.end() || free->second.empty()) {
+                json own = component;
+                own["__file"] = file;
+                list.push_back(std::move(own));
+                continue;
+            }
+            json& merged = list[free->second.front()];
+            free->second.pop_front();
+            for (const auto& [k, v] : component.items()) merged[k] = v;
+            merged["__file"] = file;
+        }
+    }
+
+    void AppendChildren(json& children, const json& nodes, const std::string& file,
+                        const std::string& path, int depth) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            RequireObject(nodes[i], file, path, "children[" + std::to_string(i) + "]");
+            children.push_back(Expand(nodes[i], file, ChildPath(path, nodes[i], i), depth));
+        }
+    }
+
+    // The object at a path of child names below node, and its depth (node's depth in, the
+    // found object's out).
+    static json* FindDescendant(json& node, std::string_view path, int& depth) {
+        json* current = &node;
+        while (!path.empty()) {
+            auto slash = path.find('/');
+            std::string_view part = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+            json* next = nullptr;
+            if (current->contains("children"))
+                for (auto& child : (*current)["children"])
+                    if (child.value("name", "") == part) {
+                        next = &child;
+                        break;
+                    }
+            if (!next) return nullptr;
+            current = next;
+            ++depth;
+        }
+        return current;
+    }
+
+    void Count(std::size_t objects, const std::string& file, const std::string& path) {
+        objects_ += objects;
+        if (objects_ > SceneBuilder::kMaxObjects)
+            throw ContentError(file, path, "children",
+                               "the file makes more than " +
+                                   std::to_string(SceneBuilder::kMaxObjects) + " objects");
+    }
+
+    AssetStore& store_;
+    std::size_t objects_ = 0;
+};
 
 struct ComponentRecord {
     Component* component;
@@ -160,7 +276,9 @@ public:
         }
         if (node.contains("components")) {
             if (!node["components"].is_array()) fail("components", "expected an array");
-            for (const auto& c : node["components"]) AddComponent(object, c, file, path);
+            const json& components = node["components"];
+            for (std::size_t i = 0; i < components.size(); ++i)
+                AddComponent(object, components[i], i, file, path);
         }
         if (node.contains("children")) {
             if (!node["children"].is_array()) fail("children", "expected an array");
@@ -215,12 +333,16 @@ private:
         }
     }
 
-    void AddComponent(SceneObject& object, const json& fields, const std::string& file,
-                      const std::string& path) {
+    void AddComponent(SceneObject& object, const json& fields, std::size_t index,
+                      const std::string& file, const std::string& path) {
         const std::string componentFile = FileOf(fields, file);
-        if (!fields.is_object() || !fields.contains("type") || !fields["type"].is_string())
-            throw ContentError(componentFile, path, "components",
-                               "each component needs a \"type\"");
+        const std::string place = "components[" + std::to_string(index) + "]";
+        if (!fields.is_object())
+            throw ContentError(componentFile, path, place, "expected an object");
+        if (!fields.contains("type") || !fields["type"].is_string() ||
+            fields["type"].get_ref<const std::string&>().empty())
+            throw ContentError(componentFile, path, place + ".type",
+                               "each component needs a \"type\" naming its type");
         const std::string type = fields["type"].get<std::string>();
         auto& registry = ComponentRegistry::Global();
         if (!registry.Has(type))
@@ -242,52 +364,22 @@ private:
 
 json SceneBuilder::Expand(AssetStore& store, const json& node, const std::string& file,
                           const std::string& path) {
-    CheckObjectKeys(node, file, path);
-    json out;
-    if (node.contains("prefab")) {
-        if (!node["prefab"].is_string())
-            throw ContentError(file, path, "prefab", "expected a template name");
-        std::string name = node["prefab"].get<std::string>();
-        try {
-            out = store.Get<Prefab>(name)->Tree();
-        } catch (const ContentError& e) {
-            throw ContentError(file, path, "prefab",
-                               std::string("template '") + name + "': " + e.what());
-        }
-        ApplyOverride(store, out, node, file, path);
-        if (node.contains("overrides")) {
-            const json& overrides = node["overrides"];
-            if (!overrides.is_object())
-                throw ContentError(file, path, "overrides", "expected an object of paths");
-            for (const auto& [childPath, partial] : overrides.items()) {
-                json* target = FindDescendant(out, childPath);
-                if (!target)
-                    throw ContentError(file, path, "overrides",
-                                       "template '" + name + "' has no object '" + childPath + "'");
-                ApplyOverride(store, *target, partial, file, path + "/" + childPath);
-            }
-        }
-        return out;
+    return Expander(store).Expand(node, file, path, 0);
+}
+
+SceneBuilder::Shape SceneBuilder::ShapeOf(const json& tree) {
+    Shape shape;
+    // Depth-first without recursion: (node, its depth).
+    std::vector<std::pair<const json*, int>> pending{{&tree, 0}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        ++shape.objects;
+        shape.depth = std::max(shape.depth, depth);
+        if (auto it = node->find("children"); it != node->end() && it->is_array())
+            for (const auto& child : *it) pending.push_back({&child, depth + 1});
     }
-    if (node.contains("overrides"))
-        throw ContentError(file, path, "overrides",
-                           "only a {\"prefab\": ...} object takes overrides");
-    out = node;
-    out["__file"] = file;
-    if (out.contains("components") && out["components"].is_array())
-        for (auto& component : out["components"])
-            if (component.is_object()) component["__file"] = file;
-    if (node.contains("children")) {
-        if (!node["children"].is_array())
-            throw ContentError(file, path, "children", "expected an array");
-        json children = json::array();
-        for (std::size_t i = 0; i < node["children"].size(); ++i) {
-            const json& child = node["children"][i];
-            children.push_back(Expand(store, child, file, ChildPath(path, child, i)));
-        }
-        out["children"] = std::move(children);
-    }
-    return out;
+    return shape;
 }
 
 std::vector<SceneObject*> SceneBuilder::Build(World& world, AssetStore& store,
@@ -330,9 +422,11 @@ std::vector<json> SceneBuilder::ReadScene(AssetStore& store, const std::string& 
         raw.size() != 1)
         throw ContentError(file, name, "objects", "a scene file is {\"objects\": [ ... ]}");
     std::vector<json> roots;
+    Expander expander(store);
     for (std::size_t i = 0; i < raw["objects"].size(); ++i) {
         const json& node = raw["objects"][i];
-        roots.push_back(Expand(store, node, file, NodeName(node, i)));
+        RequireObject(node, file, name, "objects[" + std::to_string(i) + "]");
+        roots.push_back(expander.Expand(node, file, NodeName(node, i), 0));
     }
     return roots;
 }

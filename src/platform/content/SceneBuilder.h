@@ -15,10 +15,24 @@ class AssetStore;
 
 class SceneBuilder {
 public:
+    // The most objects one object may have above it in a tree, templates' trees included, and
+    // the most objects one file may make. Far beyond any real content (a level nests some ten
+    // deep and the largest makes under 20,000), they keep the stack and the memory that a
+    // load takes bounded however templates nest.
+    static constexpr int kMaxObjectDepth = 256;
+    static constexpr std::size_t kMaxObjects = 500'000;
+
     // Replaces every {"prefab": name} node by that template's tree with the node's overrides
-    // applied, and marks each node with the file it came from.
+    // applied, and marks each node with the file it came from. Throws ContentError for a tree
+    // beyond the limits.
     static nlohmann::json Expand(AssetStore& store, const nlohmann::json& node,
                                  const std::string& file, const std::string& path);
+
+    struct Shape {
+        int depth = 0;            // of the deepest object below the root
+        std::size_t objects = 0;  // the root included
+    };
+    static Shape ShapeOf(const nlohmann::json& tree);
 
     struct Pose {
         Vec3 position;

@@ -92,6 +92,7 @@ std::shared_ptr<const Texture> Texture::LoadAsset(AssetStore& store, const std::
         throw ContentError(name, "", "", "unknown generated texture");
     }
     std::string path = store.PathOf(name, ".png");
+    AssetStore::CheckMediaFile(path);
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load(1);  // GL's rows run bottom to top
     std::uint8_t* data = stbi_load(path.c_str(), &w, &h, &channels, 4);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "flow/LevelManager.h"
 #include "flow/SpeedAgent.h"
 #include "platform/content/ContentError.h"
@@ -167,7 +170,20 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"name": "R", "components": [{"type": "MeshFilter", "primitive": "cone"}]})",
                    "MeshFilter.primitive", "unknown primitive 'cone'"},
         BadContent{"abstract type", R"({"name": "R", "components": [{"type": "Popup"}]})", "Popup",
-                   "cannot be created"}),
+                   "cannot be created"},
+        BadContent{"empty type", R"({"name": "R", "components": [{"speed": 1}, {"type": ""}]})",
+                   "field 'components[0].type'", "naming its type"},
+        BadContent{"component that is no object", R"({"name": "R", "components": [[]]})",
+                   "field 'components[0]'", "expected an object"},
+        BadContent{"child that is no object", R"({"name": "R", "children": [{"name": "C"}, "D"]})",
+                   "object 'Root': field 'children[1]'", "expected an object"},
+        BadContent{"override that is no object",
+                   R"({"name": "R", "children": [{"prefab": "other", "overrides": {"X": 1}}]})",
+                   "field 'overrides.X'", "expected an object"},
+        BadContent{
+            "instance component without a type",
+            R"({"name": "R", "children": [{"prefab": "other", "components": [{"speed": 1}]}]})",
+            "field 'components[0].type'", "naming its type"}),
     CaseName());
 
 TEST_F(SceneBuilderTest, ScenesLetReferencesCrossFromOneRootToAnother) {
@@ -178,3 +194,108 @@ TEST_F(SceneBuilderTest, ScenesLetReferencesCrossFromOneRootToAnother) {
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->GetComponent<LevelManager>()->WorldspaceTransf(), roots[1]);
 }
+
+TEST_F(SceneBuilderTest, AnInstanceAddingMoreComponentsThanItsTemplateHoldsKeepsThemAll) {
+    // The first of each type merges into the template's component of that type; the rest are the
+    // instance's own, however many (a list sized before it grew once overran here).
+    Write("figure", R"({ "name": "Figure",
+        "components": [ { "type": "Animator", "states": ["Idle"], "speed": 1 } ] })");
+    nlohmann::json instance = {{"prefab", "figure"}, {"components", nlohmann::json::array()}};
+    for (int i = 0; i < 130; ++i)
+        instance["components"].push_back({{"type", "Animator"}, {"speed", 0.5}});
+    SceneObject& root = Build(nlohmann::json{{"name", "Root"}, {"children", {instance}}}.dump());
+    std::vector<Animator*> animators;
+    for (const auto& c : Child(root, "Figure").Components())
+        if (auto* a = dynamic_cast<Animator*>(c.get())) animators.push_back(a);
+    ASSERT_EQ(animators.size(), 130u);
+    EXPECT_TRUE(animators.front()->HasState("Idle"));
+    EXPECT_FALSE(animators.back()->HasState("Idle"));
+    for (const Animator* a : animators) EXPECT_FLOAT_EQ(a->Speed(), 0.5f);
+}
+
+namespace {
+// A chain of `depth` objects, each the only child of the one before, ending in `leaf`.
+std::string Nested(int depth, const std::string& leaf = R"({"name": "Leaf"})") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    text += leaf;
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+struct Beyond {
+    const char* what;
+    std::function<void(ContentFixture&)> write;  // writes "tree" and what it needs
+    const char* message;                         // expected in the refusal; empty: it builds
+};
+
+class SceneBuilderLimits : public SceneBuilderTest, public ::testing::WithParamInterface<Beyond> {};
+}  // namespace
+
+TEST_P(SceneBuilderLimits, RefuseATreeBeyondThemByName) {
+    GetParam().write(*this);
+    try {
+        auto prefab = store.Get<Prefab>("tree");
+        EXPECT_STREQ(GetParam().message, "") << "built";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(GetParam().message), "") << e.what();
+        EXPECT_NE(std::string(e.what()).find("tree.json: object '"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneBuilderLimits,
+    ::testing::Values(
+        Beyond{"objects 120 deep", [](ContentFixture& f) { f.Write("tree", Nested(120)); }, ""},
+        Beyond{"a file nesting values 20000 deep",
+               [](ContentFixture& f) { f.Write("tree", Nested(20000)); },
+               "field 'children': nests values more than 256 deep"},
+        Beyond{"a field nesting arrays a million deep",
+               [](ContentFixture& f) {
+                   f.Write("tree",
+                           R"({"name": "T", "components": [{"type": "Animator", "speed": )" +
+                               std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}]}");
+               },
+               "field 'Animator.speed': nests values more than 256 deep"},
+        Beyond{"templates nesting each other deeper than objects may",
+               [](ContentFixture& f) {
+                   // Each file is 99 deep; their chain is not.
+                   f.Write("t0", R"({"name": "Leaf"})");
+                   for (int i = 1; i <= 3; ++i)
+                       f.Write("t" + std::to_string(i),
+                               Nested(99, R"({"prefab": "t)" + std::to_string(i - 1) + R"("})"));
+                   f.Write("tree", R"({"name": "Tree", "children": [{"prefab": "t3"}]})");
+               },
+               "nests objects more than 256 deep"},
+        Beyond{"a chain of templates longer than a load may follow",
+               [](ContentFixture& f) {
+                   f.Write("c0", R"({"name": "Leaf"})");
+                   for (int i = 1; i <= 100; ++i)
+                       f.Write("c" + std::to_string(i),
+                               R"({"prefab": "c)" + std::to_string(i - 1) + R"("})");
+                   f.Write("tree", R"({"name": "Tree", "children": [{"prefab": "c100"}]})");
+               },
+               "more than 64 nested assets"},
+        Beyond{"templates that multiply into too many objects",
+               [](ContentFixture& f) {
+                   // Ten copies of ten copies of ...: small files, a vast tree.
+                   f.Write("m0", R"({"name": "Leaf"})");
+                   for (int i = 1; i <= 6; ++i) {
+                       std::string children;
+                       for (int k = 0; k < 10; ++k)
+                           children += std::string(k ? ", " : "") + R"({"prefab": "m)" +
+                                       std::to_string(i - 1) + R"("})";
+                       f.Write("m" + std::to_string(i),
+                               R"({"name": "M", "children": [)" + children + "]}");
+                   }
+                   f.Write("tree", R"({"name": "Tree", "children": [{"prefab": "m6"}]})");
+               },
+               "makes more than 500000 objects"},
+        Beyond{"a file larger than content may be",
+               [](ContentFixture& f) {
+                   f.Write("tree",
+                           R"({"name": "Big", "tag": ")" + std::string(9 << 20, 'x') + R"("})");
+               },
+               "more than the 8 MiB a content file may hold"}),
+    CaseName());
