@@ -12,22 +12,48 @@
 #include "platform/content/SceneBuilder.h"
 #include "platform/render/Material.h"
 
+namespace {
+namespace fs = std::filesystem;
+
+// The names of the content files (*.json) under dir, in no order; a folder that cannot be read
+// is reported on `out` and counted in `unread`, and the walk goes on with the others. Links to
+// folders are not followed, so a link loop cannot make the walk endless.
+void CollectNames(const fs::path& dir, std::vector<std::string>& names, std::ostream& out,
+                  int& unread) {
+    std::vector<fs::path> pending{dir};
+    while (!pending.empty()) {
+        const fs::path folder = std::move(pending.back());
+        pending.pop_back();
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (it->is_directory(typeError) && !it->is_symlink(typeError)) {
+                pending.push_back(it->path());
+            } else if (it->path().extension() == ".json" && it->is_regular_file(typeError)) {
+                names.push_back(fs::relative(it->path(), dir).replace_extension().generic_string());
+            }
+        }
+        if (ec) {
+            out << folder.string() << ": the folder cannot be read: " << ec.message() << "\n";
+            ++unread;
+        }
+    }
+}
+}  // namespace
+
 int CheckContent(const std::string& contentDirs, std::ostream& out) {
-    namespace fs = std::filesystem;
     RegisterComponentTypes();
     platform::AssetStore store(contentDirs);
     store.LoadEverythingAtOnce();
     std::vector<std::string> names;
+    int unread = 0;
     for (const auto& dir : store.ContentDirs()) {
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) {
             out << dir << ": not a content directory\n";
             return 3;
         }
-        for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-            names.push_back(fs::relative(entry.path(), dir).replace_extension().generic_string());
-        }
+        CollectNames(dir, names, out, unread);
     }
     if (names.empty()) {
         out << contentDirs << ": no content files (*.json)\n";
@@ -56,8 +82,10 @@ int CheckContent(const std::string& contentDirs, std::ostream& out) {
             ++bad;
         }
     }
-    if (bad) {
-        out << bad << " of " << names.size() << " content files have errors\n";
+    if (bad || unread) {
+        out << bad << " of " << names.size() << " content files have errors";
+        if (unread) out << "; " << unread << " folders cannot be read";
+        out << "\n";
         return 3;
     }
     out << "content OK: " << names.size() << " files\n";

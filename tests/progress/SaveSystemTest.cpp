@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
@@ -134,6 +136,42 @@ TEST_F(SaveSystemTest, UnreadableFilesAreKeptBeforeTheNextSave) {
                 ElementsAre("player.kvel", "player.kvel.unreadable", "player.kvel.unreadable.2"));
 }
 
+// A well-formed file whose level or cash no game could have written is damaged: kept aside as
+// other damage is, and the game starts from a new record, which a save writes back in range.
+TEST_F(SaveSystemTest, ARecordOfALevelBelowOneOrOfNegativeCashIsKeptAsideAsDamaged) {
+    struct Value {
+        const char* what;
+        std::int32_t level, cash;
+    };
+    const Value values[] = {{"level 0", 0, 10},
+                            {"level -1", -1, 10},
+                            {"level -2147483648", INT32_MIN, 10},
+                            {"cash -1", 3, -1},
+                            {"cash -2147483648", 3, INT32_MIN}};
+    for (const Value& value : values) {
+        SCOPED_TRACE(value.what);
+        std::filesystem::remove_all(dir_.Path());
+        std::filesystem::create_directories(dir_.Path());
+        log_.clear();
+        PlayerData damaged = Progress(value.level);
+        damaged.SetCash(value.cash);
+        dir_.Write("player.kvel", WritePlayerData(damaged));
+        EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData{});
+        EXPECT_THAT(Messages(LogLevel::Warn),
+                    ElementsAre(AllOf(
+                        HasSubstr(SavePath() + " cannot be read (it holds " + value.what + ")"),
+                        HasSubstr("kept as " + SavePath() + ".unreadable"))));
+        EXPECT_EQ(dir_.Read("player.kvel.unreadable"), WritePlayerData(damaged));
+        ASSERT_TRUE(SaveSystem::SavePlayer(PlayerData{}));
+        EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData{});
+    }
+    // The edges of the range load.
+    PlayerData edge = Progress(1);
+    edge.SetCash(0);
+    ASSERT_TRUE(SaveSystem::SavePlayer(edge));
+    EXPECT_EQ(SaveSystem::LoadPlayer(), edge);
+}
+
 // Bytes after the end record are never read, so only the file's size tells these two apart.
 TEST_F(SaveSystemTest, AFileAboveOneMebibyteIsKeptAsideUnread) {
     const Bytes save = savetest::Fixture("level7");
@@ -216,6 +254,58 @@ TEST_F(SaveSystemTest, ASymlinkedSaveFileIsWrittenThroughTheLink) {
     EXPECT_TRUE(std::filesystem::is_symlink(SavePath()));
     EXPECT_EQ(dir_.Read("synced/player.kvel"), WritePlayerData(Progress(8)));
     EXPECT_THAT(dir_.Entries(), ElementsAre("player.kvel", "synced"));
+}
+
+// A save path linked to what is no file of ours (a device, a pipe, a folder, a loop of links):
+// the game starts from a new record and no save replaces or writes into what the link names.
+TEST_F(SaveSystemTest, ASaveLinkToAnythingButARegularFileIsNeverWrittenThrough) {
+    struct Target {
+        const char* what;
+        std::function<bool(const std::string&)> make;  // false: cannot be made here
+        std::function<bool(const std::string&)> same;  // still what it was
+    };
+    auto isFifo = [](const std::string& p) { return std::filesystem::is_fifo(p); };
+    const Target targets[] = {
+        {"a pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, isFifo},
+        {"a device",  // the null device's numbers, as a node of the test's own
+         [](const std::string& p) {
+             return ::mknod(p.c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0;
+         },
+         [](const std::string& p) { return std::filesystem::is_character_file(p); }},
+        {"a folder", [](const std::string& p) { return std::filesystem::create_directory(p); },
+         [](const std::string& p) {
+             return std::filesystem::is_directory(p) && std::filesystem::is_empty(p);
+         }},
+        {"a loop of links",
+         [](const std::string& p) {
+             std::filesystem::create_symlink("target", p);
+             return true;
+         },
+         [](const std::string& p) { return std::filesystem::is_symlink(p); }},
+    };
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.what);
+        std::filesystem::remove_all(dir_.File("target"));
+        std::filesystem::remove(SavePath());
+        // Only a device node may be beyond the test's rights to make (outside a container).
+        if (!target.make(dir_.File("target"))) {
+            EXPECT_STREQ(target.what, "a device") << "cannot be made";
+            continue;
+        }
+        std::filesystem::create_symlink("target", SavePath());
+        log_.clear();
+        alarm(20);  // a load that blocks on the pipe ends the test program instead of hanging it
+        EXPECT_EQ(SaveSystem::LoadPlayer(), PlayerData{});
+        alarm(0);
+        EXPECT_FALSE(SaveSystem::SavePlayer(Progress(2)));
+        EXPECT_THAT(Messages(LogLevel::Error),
+                    ElementsAre(AllOf(HasSubstr("Cannot write the save file " + SavePath()),
+                                      HasSubstr("not a regular file"))));
+        EXPECT_EQ(TraceLines().back()["ok"], false);
+        EXPECT_TRUE(target.same(dir_.File("target")));
+        EXPECT_TRUE(std::filesystem::is_symlink(SavePath()));
+        EXPECT_THAT(dir_.Entries(), ElementsAre("player.kvel", "target"));
+    }
 }
 
 TEST_F(SaveSystemTest, SavePathTakenByADirectory) {

@@ -174,6 +174,11 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAll(const std::string& path,
 bool Files::WriteAtomic(const std::string& name, std::span<const std::uint8_t> bytes, bool sync,
                         std::string* error) {
     const std::string path = FollowLinks(name);
+    // A link may point anywhere: only a regular file it names is replaced (or a missing one
+    // made), never a device, a pipe or a directory that happens to be its target.
+    struct stat target {};
+    if (path != name && ::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        return Fail(error, name + " links to " + path + ", which is not a regular file");
     // Unique per process and call, so two writers never share a temporary file.
     static std::atomic<unsigned> serial{0};
     const std::string temp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
@@ -205,7 +210,9 @@ void Files::RemoveLeftoverTemporaries(const std::string& path) {
     const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
     std::error_code ec;
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    // A folder that cannot be read (or stops being readable) leaves its files as they are.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
         const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);

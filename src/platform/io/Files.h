@@ -23,7 +23,8 @@ public:
     // data reaches the device before the rename and the directory after it, so a crash or power cut
     // leaves the old or the new file too. On failure the temporary file is removed and the old
     // file is left as it was. Where `path` is a symbolic link, the file it points to is replaced
-    // (beside it) and the link stays.
+    // (beside it) and the link stays; a link to anything but a regular file (or to nothing) is
+    // refused and what it points to left alone.
     static bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, bool sync,
                             std::string* error);
 
