@@ -10,7 +10,7 @@ int RunHeadless(const Options& options) {
     Game* game = run.game.get();
 
     const double dt = options.dt.value_or(1.0 / 60.0);
-    const double seconds = options.seconds.value_or(60.0);
+    const double seconds = options.seconds.value_or(Options::kDefaultSeconds);
     const std::int64_t frames = FixedStepFrames(seconds, dt);
     std::int64_t frame = 0;
     game->SetInputFeed([&] { session->ApplyScript(static_cast<double>(frame) * dt, *game); });

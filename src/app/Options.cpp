@@ -39,9 +39,9 @@ const char* Options::Usage() {
            "  --headless          no window and no audio device\n"
            "  --data-dir DIR      the data directory (save file, screenshots)\n"
            "  --content DIR       the content directory (DIR1:DIR2 searches both in turn)\n"
-           "  --level N           play level N in this run (not saved by itself)\n"
+           "  --level N           play level N in this run (never lowers the saved level)\n"
            "  --script FILE       input script ('-': standard input)\n"
-           "  --dt S              fixed frame time in seconds, at most 0.1 (1/60 when headless)\n"
+           "  --dt S              fixed frame time in seconds, 0.0001 to 0.1 (1/60 when headless)\n"
            "  --seconds S         stop after S seconds of game time (60 when headless)\n"
            "  --trace FILE        write the JSON-lines trace ('-': standard output)\n"
            "  --seed N            seed of every random draw\n"
@@ -128,13 +128,13 @@ Options Options::Parse(const std::vector<std::string>& args) {
         else
             throw OptionsError("unknown option '" + a + "'");
     }
-    // A run counts its frames in 64 bits and steps in float seconds.
     const double step = o.dt.value_or(1.0 / 60.0);
-    if (static_cast<float>(step) <= 0) throw OptionsError("--dt is too small for a frame step");
-    if (step > kLongestFrame)
-        throw OptionsError("--dt must be at most " + FormatSeconds(kLongestFrame) + " s, got " +
-                           FormatSeconds(step));
-    if (o.seconds && *o.seconds / step > static_cast<double>(kMostFrames))
+    if (step < kShortestFrame || step > kLongestFrame)
+        throw OptionsError("--dt must be from " + FormatSeconds(kShortestFrame) + " to " +
+                           FormatSeconds(kLongestFrame) + " s, got " + FormatSeconds(step));
+    // Every run that ends by itself (a headless run, the bot's plays, a window given --seconds)
+    // ends within the frame limit, on its default length too.
+    if (o.seconds.value_or(kDefaultSeconds) / step > static_cast<double>(kMostFrames))
         throw OptionsError("--seconds over --dt gives more than " + std::to_string(kMostFrames) +
                            " frames");
     return o;

@@ -37,6 +37,11 @@ struct Options {
     // The longest frame step a run may take, in seconds; a windowed run clamps a stalled frame
     // to it too, so that the game is never thrown a step it cannot catch up.
     static constexpr double kLongestFrame = 0.1;
+    // The shortest: ten thousand frames a second of game time, far finer than any display, so
+    // that a run of the default length stays well under a million frames.
+    static constexpr double kShortestFrame = 1e-4;
+    // The game time of a headless run, and of each of the bot's plays, without --seconds.
+    static constexpr double kDefaultSeconds = 60;
 
     // Throws OptionsError for an unknown option or a bad value.
     static Options Parse(const std::vector<std::string>& args);

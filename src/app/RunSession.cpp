@@ -23,6 +23,13 @@ std::unique_ptr<RunSession> RunSession::Open(const Options& options, const std::
                               << " is a directory, not a file\n";
                     return nullptr;
                 }
+                // A file known to be too long is refused unread; other sources are read up to
+                // the limit.
+                if (std::filesystem::is_regular_file(*options.script, ec) &&
+                    std::filesystem::file_size(*options.script, ec) >
+                        platform::InputScript::kMaxBytes &&
+                    !ec)
+                    throw platform::InputScript::TooLong(*options.script);
                 std::ifstream in(*options.script);
                 if (in) session->script_ = platform::InputScript::Parse(in, *options.script);
                 if (!in.is_open() || in.bad()) {

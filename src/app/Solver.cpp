@@ -566,7 +566,7 @@ int RunSolve(const Options& options) {
     setup.level = *options.solve;
     setup.seed = options.seed.value_or(1);
     setup.dt = options.dt.value_or(1.0 / 60.0);
-    setup.seconds = options.seconds.value_or(60);
+    setup.seconds = options.seconds.value_or(Options::kDefaultSeconds);
     setup.width = options.width;
     setup.height = options.height;
     Solver::Limits limits;

@@ -1,5 +1,7 @@
 #include "flow/GameManager.h"
 
+#include <limits>
+
 #include "aiming/Joystick.h"
 #include "aiming/Player.h"
 #include "aiming/SpeedMaster.h"
@@ -22,8 +24,9 @@ using platform::Input;
 using platform::Key;
 
 namespace {
-// The record may hold any level number: wrap at the integer limit instead of overflowing.
-int NextLevel(int level) { return static_cast<int>(static_cast<unsigned>(level) + 1u); }
+// The level after `level`; the last number stays the last (a number wrapped to below 1 would
+// read as a damaged record).
+int NextLevel(int level) { return level < std::numeric_limits<int>::max() ? level + 1 : level; }
 }  // namespace
 
 void GameManager::Bind(platform::FieldBinder& b) {

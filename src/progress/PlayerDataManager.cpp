@@ -1,5 +1,7 @@
 #include "progress/PlayerDataManager.h"
 
+#include <algorithm>
+
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/RunSettings.h"
@@ -50,12 +52,16 @@ void PlayerDataManager::LoadData() {
 void PlayerDataManager::SaveData() {
     const Record& record = TheRecord();
     const PlayerData& data = GetPlayerData();
-    if (!record.savedLevel || data.level != platform::RunSettings::Current().level) {
+    if (!record.savedLevel) {
         SaveSystem::SavePlayer(data);
         return;
     }
+    // Until play moves on from the chosen level the record keeps its own; after that, the higher
+    // of the two: winning an earlier level again never takes the player back.
     PlayerData kept = data;
-    kept.level = *record.savedLevel;
+    kept.level = data.level == platform::RunSettings::Current().level
+                     ? *record.savedLevel
+                     : std::max(*record.savedLevel, data.level);
     SaveSystem::SavePlayer(kept);
 }
 

@@ -33,7 +33,13 @@ std::optional<PlayerData> ReadSaveFile(const std::string& path, std::string& rea
     }
     const auto bytes = Files::ReadAll(path, &reason);
     if (!bytes) return std::nullopt;
-    return ReadPlayerData(*bytes, &reason);
+    std::optional<PlayerData> data = ReadPlayerData(*bytes, &reason);
+    if (!data) return std::nullopt;
+    // Levels count from 1 and cash never goes below 0: any other value is damage.
+    if (data->level >= 1 && data->Cash() >= 0) return data;
+    reason = data->level < 1 ? "it holds level " + std::to_string(data->level)
+                             : "it holds cash " + std::to_string(data->Cash());
+    return std::nullopt;
 }
 
 // Earlier copies are never overwritten: each unreadable file may be the player's only progress.

@@ -142,7 +142,7 @@ TEST(GameManagerRecording, RecordingModeMakesTheListedGroupsTransparent) {
     EXPECT_FLOAT_EQ(prompt->Owner().GetComponent<platform::CanvasGroup>()->alpha, 0);
 }
 
-TEST_F(GameManagerTest, TheNextLevelKeyWrapsAtTheIntegerLimitAndStillPicksALevel) {
+TEST_F(GameManagerTest, TheNextLevelKeyStaysAtTheIntegerLimitAndStillPicksALevel) {
     gm.SetLevel(std::numeric_limits<int>::max());
     bool press = true;
     game.SetInputFeed([&] {
@@ -152,7 +152,7 @@ TEST_F(GameManagerTest, TheNextLevelKeyWrapsAtTheIntegerLimitAndStillPicksALevel
             platform::Input::ReleaseKey(platform::Key::R);
     });
     game.RunFrame(1.0f / 60);
-    EXPECT_EQ(gm.Level(), std::numeric_limits<int>::min());
+    EXPECT_EQ(gm.Level(), std::numeric_limits<int>::max());
     EXPECT_NE(LevelManager::Instance()->GetLevelSetup(), nullptr);
     press = false;
     game.RunFrame(1.0f / 60);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include "app/HeadlessRunner.h"
 #include "flow/GameManager.h"
@@ -74,7 +75,8 @@ protected:
         return record ? record->Cash() : -1;
     }
 
-    TraceLines Play(const std::string& script, int level = 1) {
+    // level: the run's --level, none for the saved one.
+    TraceLines Play(const std::string& script, std::optional<int> level = 1) {
         std::ofstream(dir.File("input.script")) << script;
         Options o;
         o.headless = true;
@@ -174,6 +176,53 @@ TEST_F(OutcomeFlow, ContinueAndRetryPlayTheTapSoundOnceAsThePanelCloses) {
             }
         EXPECT_EQ(taps, 1);
     }
+}
+
+// A run may play any level (--level); the record it saves never goes below the level the
+// player had reached: until play moves on from the chosen level the record keeps its own, after
+// that the higher of the two. Odd levels of the fixture win at once, even ones lose.
+TEST_F(OutcomeFlow, ARunOfAChosenLevelNeverLowersTheSavedLevel) {
+    struct Case {
+        const char* what;
+        std::int32_t saved;
+        int chosen;
+        const char* script;
+        std::int32_t kept;  // by every save of the run
+    };
+    const Case cases[] = {
+        {"an earlier level won", 5, 1, "0.2 tap\n", 5},
+        {"an earlier level won twice", 5, 1, "0.2 tap\n3.0 tap @ContinueButton\n", 5},
+        {"a later level won", 2, 3, "0.2 tap\n", 4},
+        {"the saved level won", 7, 7, "0.2 tap\n", 8},
+        {"a later level tried, not won", 3, 5, "", 3},
+        {"a later level lost", 3, 6, "0.2 tap\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.File("data"));
+        PlayerData record;
+        record.level = c.saved;
+        WriteSaveFile(dir.File("data/player.kvel"), record);
+        TraceLines trace = Play(c.script, c.chosen);
+        auto saves = Events(trace, "save");
+        ASSERT_FALSE(saves.empty());
+        for (const auto& save : saves) EXPECT_EQ(save["level"], c.kept);
+        auto saved = ReadSaveFile(dir.File("data/player.kvel"));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->level, c.kept);
+    }
+}
+
+// A victory on the last level number keeps it: the number never wraps to one below 1.
+TEST_F(OutcomeFlow, AVictoryOnTheLastLevelNumberKeepsIt) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    PlayerData record;
+    record.level = kMax;  // odd: the winning template
+    WriteSaveFile(dir.File("data/player.kvel"), record);
+    TraceLines trace = Play("0.2 tap\n", std::nullopt);
+    ASSERT_FALSE(Find(trace, "endgame", {{"victory", true}}).is_null());
+    for (const auto& save : Events(trace, "save")) EXPECT_EQ(save["level"], kMax);
+    EXPECT_EQ(ReadSaveFile(dir.File("data/player.kvel"))->level, kMax);
 }
 
 TEST_F(OutcomeFlow, OnlyAVictoryPlaysTheVictorySoundAndItDoesSoWhenTheLevelEnds) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "app/HeadlessRunner.h"
+#include "platform/input/InputScript.h"
 #include "support/CaseName.h"
 #include "support/SaveFile.h"
 #include "support/TempDir.h"
@@ -64,6 +67,25 @@ TEST(RunInputs, ADirectoryGivenAsTheScriptIsRefused) {
     EXPECT_NE(run.output.find("the script " + dir.Path().string() + " is a directory"),
               std::string::npos)
         << run.output;
+}
+
+// A script file longer than a script may be is refused by its size, unread, and the run ends
+// before it starts.
+TEST(RunInputs, AScriptFileBeyondTheLimitIsRefused) {
+    TempDir dir;
+    std::ofstream(dir.File("long.script")) << "0.5 tap\n"
+                                           << std::string(platform::InputScript::kMaxBytes, '#');
+    Options o;
+    o.headless = true;
+    o.dataDir = dir.File("data");
+    o.script = dir.File("long.script");
+    o.trace = dir.File("trace.jsonl");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunHeadless(o), 2);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  dir.File("long.script") + ": is longer than the 4 MiB a script may hold"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("data/player.kvel"))) << "the run started";
 }
 
 TEST(RunInputs, TheContentCheckRefusesADirectoryWithoutContentFiles) {

@@ -27,12 +27,24 @@ double ParseNumber(const std::string& word, const std::string& source, int line,
 }
 }  // namespace
 
+InputScriptError InputScript::TooLong(const std::string& sourceName) {
+    return InputScriptError(sourceName, "is longer than the " + std::to_string(kMaxBytes >> 20) +
+                                            " MiB a script may hold");
+}
+
 InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) {
+    std::string whole;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        whole.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (whole.size() > kMaxBytes) throw TooLong(sourceName);
+    }
+    std::istringstream lines(std::move(whole));
     InputScript script;
     script.source_ = sourceName;
     std::string text;
     int line = 0;
-    while (std::getline(in, text)) {
+    while (std::getline(lines, text)) {
         ++line;
         if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
         std::istringstream words(text);

@@ -20,6 +20,9 @@ class InputScriptError : public std::runtime_error {
 public:
     InputScriptError(const std::string& source, int line, const std::string& message)
         : std::runtime_error(source + ":" + std::to_string(line) + ": " + message) {}
+    // A fault of the script as a whole.
+    InputScriptError(const std::string& source, const std::string& message)
+        : std::runtime_error(source + ": " + message) {}
 };
 
 class InputScript {
@@ -27,7 +30,14 @@ public:
     // Finds the screen centre of a named interface element.
     using ElementLocator = std::function<std::optional<Vec2>(const std::string& name)>;
 
-    // Throws InputScriptError naming the line.
+    // Far longer than any script a person or the level bot writes (those are a few hundred
+    // bytes), and short enough that what a script holds in memory stays small.
+    static constexpr std::size_t kMaxBytes = 4u << 20;
+    // The refusal of a script longer than kMaxBytes.
+    static InputScriptError TooLong(const std::string& sourceName);
+
+    // Throws InputScriptError naming the line; reads little more than kMaxBytes, so that an
+    // endless source such as a device is refused too.
     static InputScript Parse(std::istream& in, const std::string& sourceName);
 
     // Feeds Input with everything due at time t. Call once a frame after Input::BeginFrame.

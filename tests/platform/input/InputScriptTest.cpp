@@ -112,3 +112,23 @@ TEST(InputScript, AFingerNumberIsAWholeNumberFromZeroToNine) {
         EXPECT_THROW(InputScript::Parse(in, "bad.script"), InputScriptError) << line;
     }
 }
+
+// A script is read up to its limit and no further, whatever its source: a stream that goes on
+// (a device, a pipe that is never closed) is refused as one too long, and so is a file known to
+// be, before anything of it is read.
+TEST(InputScript, AScriptLongerThanTheLimitIsRefusedWithoutReadingOn) {
+    std::string atLimit = "1.0 tap  # ";
+    atLimit += std::string(InputScript::kMaxBytes - atLimit.size(), 'x');
+    std::istringstream fits(atLimit);
+    EXPECT_NO_THROW(InputScript::Parse(fits, "long.script"));
+
+    const std::string beyond = atLimit + std::string(1 << 20, 'x');
+    std::istringstream over(beyond);
+    try {
+        InputScript::Parse(over, "long.script");
+        ADD_FAILURE() << "accepted";
+    } catch (const InputScriptError& e) {
+        EXPECT_STREQ(e.what(), "long.script: is longer than the 4 MiB a script may hold");
+    }
+    EXPECT_LT(over.tellg(), std::streampos(beyond.size())) << "read to the end";
+}
