@@ -1,5 +1,6 @@
 #include "aiming/AimingTypes.h"
 
+#include "aiming/AimCue.h"
 #include "aiming/IntroHint.h"
 #include "aiming/Joystick.h"
 #include "aiming/LaserBeam.h"
@@ -15,6 +16,7 @@ void RegisterAimingTypes(platform::ComponentRegistry& registry) {
     registry.Add<SpeedMaster>("SpeedMaster");
     registry.Add<SpeedButton>("SpeedButton");
     registry.Add<IntroHint>("IntroHint");
+    registry.Add<AimCue>("AimCue");
     registry.Add<LaserGun>("LaserGun");
     registry.Add<LaserBeam>("LaserBeam");
 }

@@ -2,21 +2,26 @@
 
 #include <cmath>
 
+#include "aiming/AimCue.h"
+#include "aiming/ScreenBounds.h"
 #include "aiming/SpeedMaster.h"
 #include "flow/GameManager.h"
 #include "flow/LevelSetup.h"
 #include "platform/content/ContentCheck.h"
+#include "platform/core/Screen.h"
 #include "platform/io/Trace.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Canvas.h"
 
 using platform::Vec3;
 
 namespace {
 // Speed agents' aim colliders are on layer 8.
 constexpr float kAimLength = 100;
-constexpr int kAimLayerMask = 1 << 8;
+constexpr int kAimLayer = 8;
+constexpr int kAimLayerMask = 1 << kAimLayer;
 
 bool Aiming() {
     GameManager* game = GameManager::Instance();
@@ -33,6 +38,7 @@ void SetAllActive(std::vector<platform::Ref<platform::SceneObject>>& objects, bo
 
 void Player::Bind(platform::FieldBinder& b) {
     b.Field("movespeed", movespeed);
+    b.Field("aimAssistRadius", aimAssistRadius);
     b.Field("laserGun", laserGun);
     b.Field("smr", smr);
     b.Field("matHand", matHand);
@@ -49,6 +55,7 @@ void Player::Validate(const platform::ContentCheck& check) const {
     check.Require(GetComponent<platform::Camera>() != nullptr, "cam",
                   "the player needs a Camera on its own object");
     check.InRange("movespeed", movespeed, 0.001f, 100);
+    check.InRange("aimAssistRadius", aimAssistRadius, 0, 1000);
 }
 
 void Player::Awake() {
@@ -95,8 +102,16 @@ void Player::TryMove(platform::Vec2 offset) {
 void Player::StopMoving() { softLockedTarget = focusAgent; }
 
 void Player::LateUpdate() {
-    if (!Aiming()) return;
+    if (!Aiming()) {
+        aimedLastFrame_ = false;
+        return;
+    }
+    // A new stage starts from the view its scene gives: the last stage's lock does not carry.
+    if (!aimedLastFrame_) softLockedTarget = nullptr;
+    aimedLastFrame_ = true;
     focusAgent = GetTargetSpeedAgent();
+    TraceAim();
+    if (AimCue* cue = AimCue::Instance()) cue->Aimed(focusAgent.Get());
     SpeedMaster* master = SpeedMaster::Instance();
     if (!master) return;
     master->ToggleAimObj(!focusAgent);
@@ -109,6 +124,14 @@ void Player::LateUpdate() {
         if (platform::SceneObject* target = soft->BeamTargetTransf())
             RotateToTargetDirection(target->GetTransform().Position(), movespeed);
     }
+}
+
+void Player::TraceAim() {
+    SpeedAgent* now = focusAgent.Get();
+    if (aimTraced_ && now == tracedAim_.Get()) return;
+    aimTraced_ = true;
+    tracedAim_ = now;
+    platform::Trace::Emit("aim", {{"agent", now ? now->Name() : std::string("none")}});
 }
 
 void Player::RotateToTargetDirection(const Vec3& destination) {
@@ -170,6 +193,33 @@ SpeedAgent* Player::GetTargetSpeedAgent() const {
     // The camera sits on the player's own node: the centre of its view is its forward axis.
     const platform::Transform& eye = GetTransform();
     auto hit = platform::Physics::Raycast(eye.Position(), eye.Forward(), kAimLength, kAimLayerMask);
-    if (!hit || !hit->collider) return nullptr;
+    if (!hit) return NearestAgentInReach();
+    if (!hit->collider) return nullptr;
     return hit->collider->Owner().GetComponent<SpeedAgent>();  // parents are not searched
+}
+
+SpeedAgent* Player::NearestAgentInReach() const {
+    platform::Camera* camera = cam.Get();
+    if (!camera || aimAssistRadius <= 0) return nullptr;
+    const platform::Canvas* canvas = GetWorld().FindObjectOfType<platform::Canvas>();
+    const float reach = aimAssistRadius * (canvas ? canvas->ScaleFactor() : 1.0f);
+    const platform::Vec2 centre{platform::Screen::Width() * 0.5f,
+                                platform::Screen::Height() * 0.5f};
+    const Vec3 eye = GetTransform().Position();
+    SpeedAgent* nearest = nullptr;
+    float best = reach;
+    for (SpeedAgent* agent : GetWorld().ComponentsOfType<SpeedAgent>()) {
+        // As the centre ray sees them: on the aim layer, within the ray's length.
+        if (!agent->IsActiveAndEnabled() || agent->Owner().Layer() != kAimLayer ||
+            Vec3::Distance(agent->GetTransform().Position(), eye) > kAimLength)
+            continue;
+        auto rect = ScreenBounds::OfAimVolume(*camera, *agent);
+        if (!rect) continue;
+        const float d = ScreenBounds::Distance(*rect, centre);
+        if (d <= best) {
+            best = d;
+            nearest = agent;
+        }
+    }
+    return nearest;
 }

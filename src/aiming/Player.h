@@ -56,13 +56,22 @@ private:
     using MaterialAsset = platform::AssetRef<platform::Material>;
 
     SpeedAgent* GetTargetSpeedAgent() const;
+    // The agent whose aim volume comes nearest the centre of the view within the assist's
+    // radius, or none.
+    SpeedAgent* NearestAgentInReach() const;
     void RotateToTargetDirection(const platform::Vec3& destination);
     void RotateToTargetDirection(const platform::Vec3& destination, float angularSpeed);
+    // The trace's `aim` event when the agent under the aim is another than last traced.
+    void TraceAim();
     void ShowBeam(Beam shown);
     void SetHandMaterial(const MaterialAsset& second);
     float Dt() const { return GetWorld().GetTime().deltaTime; }
 
     float movespeed = 60;
+    // Around the centre of the view, in the interface's units (scaled to the screen as the
+    // buttons are): an agent whose aim volume reaches into it counts as under the aim, so a far
+    // agent is as easy to catch as a near one. 0 leaves the centre ray alone.
+    float aimAssistRadius = 0;
     platform::Ref<LaserGun> laserGun;
     platform::Ref<platform::MeshRenderer> smr;  // the hand, drawn with two materials
     MaterialAsset matHand;
@@ -80,4 +89,7 @@ private:
     Beam beam = Beam::None;
     platform::Ref<SpeedAgent> focusAgent;
     platform::Ref<SpeedAgent> softLockedTarget;
+    platform::Ref<SpeedAgent> tracedAim_;
+    bool aimTraced_ = false;
+    bool aimedLastFrame_ = false;
 };

@@ -102,6 +102,9 @@ void GameManager::SetGamePhase(GamePhase phase) {
         if (SpeedMaster* master = SpeedMaster::Instance()) {
             master->ReleaseTarget();
             master->ToggleSpeedBtns(false);
+            // With the buttons hidden nothing is focused: the next stage's first agent under
+            // the aim shows them again.
+            master->StopHighlight();
         }
     }
     platform::Trace::Emit("phase",

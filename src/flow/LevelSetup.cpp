@@ -16,6 +16,7 @@ using platform::Mathf::Lerp;
 void LevelSetup::Bind(platform::FieldBinder& b) {
     b.Field("player", player);
     b.Field("speedAgents", speedAgents);
+    b.Field("cueAgents", cueAgents);
     b.Field("playerRotationSpeed", playerRotationSpeed);
     b.Field("rotXMin", rotXMin);
     b.Field("rotXMax", rotXMax);
@@ -43,6 +44,12 @@ void LevelSetup::Validate(const platform::ContentCheck& check) const {
 LevelSetup* LevelSetup::Instance() {
     LevelManager* manager = LevelManager::Instance();
     return manager ? manager->GetLevelSetup() : nullptr;
+}
+
+SpeedAgent* LevelSetup::CueAgent(int stage) const {
+    if (stage >= 0 && static_cast<std::size_t>(stage) < cueAgents.size())
+        if (SpeedAgent* named = cueAgents[static_cast<std::size_t>(stage)].Get()) return named;
+    return speedAgents.empty() ? nullptr : speedAgents.front().Get();
 }
 
 void LevelSetup::StartSimulation() {

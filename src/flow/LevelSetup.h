@@ -45,6 +45,9 @@ public:
     // The outcome End decided; false while the level is undecided.
     bool Victory() const { return victory_; }
     const std::vector<platform::Ref<SpeedAgent>>& SpeedAgents() const { return speedAgents; }
+    // The agent a player is shown the way to in stage `stage` (from 0) when the aim is empty:
+    // the content's cueAgents entry for it, else the first listed speed agent; may be none.
+    SpeedAgent* CueAgent(int stage) const;
     // The button a first-time player is shown (kSpeedUp, kSlowDown), or empty for no hint.
     const std::string& WinningButton() const { return winningButton; }
 
@@ -76,6 +79,7 @@ private:
     bool victory_ = false;
     bool finished_ = false;
     std::vector<platform::Ref<SpeedAgent>> speedAgents;
+    std::vector<platform::Ref<SpeedAgent>> cueAgents;  // by stage
     float playerRotationSpeed = 60;
     float speedLow = 0.3f;
     float speedHigh = 2;

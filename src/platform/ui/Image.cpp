@@ -1,5 +1,9 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
 
@@ -7,22 +11,21 @@ namespace platform {
 
 void Image::Bind(FieldBinder& b) {
     b.Field("color", color);
-    std::string name = shape == Shape::Rect      ? "rect"
-                       : shape == Shape::Rounded ? "rounded"
-                       : shape == Shape::Circle  ? "circle"
-                                                 : "ring";
+    static constexpr std::pair<Shape, const char*> kNames[] = {{Shape::Rect, "rect"},
+                                                               {Shape::Rounded, "rounded"},
+                                                               {Shape::Circle, "circle"},
+                                                               {Shape::Ring, "ring"},
+                                                               {Shape::Triangle, "triangle"}};
+    std::string name;
+    for (const auto& [s, n] : kNames)
+        if (s == shape) name = n;
     b.Field("shape", name);
-    if (name == "rect")
-        shape = Shape::Rect;
-    else if (name == "rounded")
-        shape = Shape::Rounded;
-    else if (name == "circle")
-        shape = Shape::Circle;
-    else if (name == "ring")
-        shape = Shape::Ring;
-    else
+    const auto* named = std::find_if(std::begin(kNames), std::end(kNames),
+                                     [&](const auto& entry) { return name == entry.second; });
+    if (named == std::end(kNames))
         throw ContentError("", Name(), "Image.shape",
-                           "expects rect, rounded, circle or ring, got '" + name + "'");
+                           "expects rect, rounded, circle, ring or triangle, got '" + name + "'");
+    shape = named->first;
     b.Field("cornerRadius", cornerRadius);
     b.Field("ringWidth", ringWidth);
     b.Field("shadow", shadow);

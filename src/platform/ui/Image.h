@@ -1,6 +1,6 @@
-// A coloured shape filling the element's rectangle: a plain or rounded rectangle, a disc or a
-// ring (drawn antialiased at any size), or a texture from the content. A drop shadow lifts
-// panels and buttons off the scene behind them.
+// A coloured shape filling the element's rectangle: a plain or rounded rectangle, a disc, a
+// ring or a triangle pointing up the element's y axis (drawn antialiased at any size), or a texture
+// from the content. A drop shadow lifts panels and buttons off the scene behind them.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,7 +14,7 @@ namespace platform {
 
 class Image : public Behaviour {
 public:
-    enum class Shape { Rect, Rounded, Circle, Ring };
+    enum class Shape { Rect, Rounded, Circle, Ring, Triangle };
 
     Color color;
     Shape shape = Shape::Rect;

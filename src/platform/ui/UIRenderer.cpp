@@ -15,7 +15,15 @@ namespace platform {
 namespace {
 constexpr int kFloats = 16;  // position 2, uv 2, colour 4, rect 4, shape 4
 
-enum Mode { kPlain = 0, kRounded = 1, kCircle = 2, kRing = 3, kGlyph = 4, kTextured = 5 };
+enum Mode {
+    kPlain = 0,
+    kRounded = 1,
+    kCircle = 2,
+    kRing = 3,
+    kGlyph = 4,
+    kTextured = 5,
+    kTriangle = 6
+};
 
 const char* kVertex = R"(
 in vec2 a_position;
@@ -51,6 +59,15 @@ float roundedBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + vec2(r);
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+// Apex at the top of the box, base along its bottom.
+float triangle(vec2 p, vec2 b) {
+    vec2 q = vec2(b.x, 2.0 * b.y);
+    p = vec2(abs(p.x), b.y - p.y);
+    vec2 e = p - q * clamp(dot(p, q) / dot(q, q), 0.0, 1.0);
+    vec2 f = p - q * vec2(clamp(p.x / q.x, 0.0, 1.0), 1.0);
+    vec2 d = min(vec2(dot(e, e), -(p.x * q.y - p.y * q.x)), vec2(dot(f, f), -(p.y - q.y)));
+    return -sqrt(d.x) * sign(d.y);
+}
 void main() {
     int mode = int(v_shape.x + 0.5);
     vec4 c = v_color;
@@ -63,6 +80,8 @@ void main() {
     } else if (mode == 1) {
         float d = roundedBox(p, halfSize, min(v_shape.y, min(halfSize.x, halfSize.y)));
         c.a *= clamp(0.5 - d, 0.0, 1.0);
+    } else if (mode == 6) {
+        c.a *= clamp(0.5 - triangle(p, halfSize), 0.0, 1.0);
     } else if (mode == 2 || mode == 3) {
         float d = length(p) - min(halfSize.x, halfSize.y);
         if (mode == 3) d = abs(d + v_shape.z * 0.5) - v_shape.z * 0.5;
@@ -172,11 +191,12 @@ void UIRenderer::AddImage(const RectTransform& rect, const Image& image, float a
         gl::BindTexture(GL_TEXTURE_2D, textures_.Get(boundImage_));
         gl::ActiveTexture(GL_TEXTURE0);
     }
-    int mode = image.texture                          ? kTextured
-               : image.shape == Image::Shape::Rounded ? kRounded
-               : image.shape == Image::Shape::Circle  ? kCircle
-               : image.shape == Image::Shape::Ring    ? kRing
-                                                      : kPlain;
+    int mode = image.texture                           ? kTextured
+               : image.shape == Image::Shape::Rounded  ? kRounded
+               : image.shape == Image::Shape::Circle   ? kCircle
+               : image.shape == Image::Shape::Ring     ? kRing
+               : image.shape == Image::Shape::Triangle ? kTriangle
+                                                       : kPlain;
     if (image.shadow && mode != kTextured) {
         // Offset down and a little wider, faint: a soft lift without a blur pass.
         Vec2 drop{0, -10};
