@@ -9,6 +9,7 @@
 #include "flow/LevelSetup.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/Screen.h"
+#include "platform/io/Haptics.h"
 #include "platform/io/Trace.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
@@ -27,6 +28,9 @@ bool Aiming() {
     GameManager* game = GameManager::Instance();
     return game && game->GetGamePhase() == GamePhase::SpeedManipulation;
 }
+
+// Seconds of vibration a press that applies gives.
+constexpr float kPressPulse = 0.02f;
 
 void TraceBeam(const char* kind) { platform::Trace::Emit("beam", {{"kind", kind}}); }
 
@@ -163,6 +167,7 @@ void Player::ShowBeam(Beam shown) {
     SetAllActive(glowSlowdownObjs, shown == Beam::SlowDown);
     beam = shown;
     TraceBeam(shown == Beam::SpeedUp ? "speedup" : "slowdown");
+    platform::Haptics::Pulse(kPressPulse);
 }
 
 void Player::HideBeam() {

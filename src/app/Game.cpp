@@ -5,6 +5,8 @@
 
 #include "app/ComponentTypes.h"
 #include "app/Presentation.h"
+#include "flow/GameManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneBuilder.h"
 #include "platform/core/Random.h"
@@ -13,7 +15,11 @@
 #include "platform/input/Input.h"
 #include "platform/io/DataDir.h"
 #include "platform/io/Log.h"
+#include "platform/io/Trace.h"
+#include "platform/loop/Pause.h"
 #include "progress/PlayerDataManager.h"
+#include "progress/Settings.h"
+#include "ui/PopupPause.h"
 
 Game::Game(const Config& config) : Game(config, nullptr) {}
 
@@ -35,10 +41,29 @@ Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
     platform::Random::Seed(config.seed);
     platform::Screen::SetSize(config.width, config.height);
     platform::DataDir::Set(config.dataDir);
+    // The sound switches hold before the scene's sources first play.
+    Settings::Current();
+    platform::Pause::Listen([](platform::PauseReason reason, bool on, bool paused) {
+        platform::Trace::Emit("pause", {{"reason", platform::Pause::Name(reason)}, {"on", on}});
+        platform::Audio::Backend().SetPaused(paused);
+        // Out of sight the game may be ended without warning (a phone frees its memory, a
+        // player kills the browser): what it holds is written now.
+        if (on && (reason == platform::PauseReason::Hidden ||
+                   reason == platform::PauseReason::Unfocused)) {
+            PlayerDataManager::SaveData();
+            Settings::SaveIfChanged();
+        }
+    });
     loop_.beforeFrame.push_back([this] {
         platform::Input::BeginFrame();
         if (inputFeed_) inputFeed_();
-        ui_.Process();
+        // While paused for anything but a panel, new presses reach nothing.
+        using platform::Pause;
+        ui_.Process(!Pause::Active() || Pause::OnlyFor(platform::PauseReason::Panel));
+        if (platform::Input::GetKeyDown(platform::Key::Escape)) PopupPause::Toggle();
+        // The screenshot key works in every phase, paused too.
+        if (Pause::Active() && platform::Input::GetKeyDown(platform::Key::C))
+            if (GameManager* game = GameManager::Instance()) game->CaptureScreenshot();
     });
     loop_.fixedStep.push_back([this](float dt) { physics_.Step(dt); });
     // The window and the sound device (when there are) before the scene, so that the interface
@@ -54,11 +79,14 @@ Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
 
 Game::~Game() = default;
 
-void Game::RunFrame(float deltaSeconds, double realSeconds) {
-    loop_.RunFrame(deltaSeconds, realSeconds);
+bool Game::RunFrame(float deltaSeconds, double realSeconds) {
+    return loop_.RunFrame(deltaSeconds, realSeconds);
 }
 
-void Game::Shutdown() { PlayerDataManager::SaveData(); }
+void Game::Shutdown() {
+    PlayerDataManager::SaveData();
+    Settings::SaveIfChanged();
+}
 
 std::string Game::DefaultContentDir() {
     std::error_code ec;

@@ -49,9 +49,10 @@ public:
     // Called at the start of every frame, after last frame's input edges are cleared, to feed
     // this frame's input.
     void SetInputFeed(std::function<void()> feed) { inputFeed_ = std::move(feed); }
-    void RunFrame(float deltaSeconds) { RunFrame(deltaSeconds, deltaSeconds); }
-    // realSeconds: the wall-clock time the frame took, for real-time waits.
-    void RunFrame(float deltaSeconds, double realSeconds);
+    bool RunFrame(float deltaSeconds) { return RunFrame(deltaSeconds, deltaSeconds); }
+    // realSeconds: the wall-clock time the frame took, for real-time waits. False for a frame
+    // of a paused game (platform::Pause), whose time does not count.
+    bool RunFrame(float deltaSeconds, double realSeconds);
     // The end of a run: the progress record is saved as the periodic save would.
     void Shutdown();
 

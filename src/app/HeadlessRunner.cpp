@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/RunSession.h"
+#include "platform/loop/Quit.h"
 
 int RunHeadless(const Options& options) {
     Run run = Run::Begin(options, /*headless=*/true);
@@ -12,13 +13,15 @@ int RunHeadless(const Options& options) {
     const double dt = options.dt.value_or(1.0 / 60.0);
     const double seconds = options.seconds.value_or(Options::kDefaultSeconds);
     const std::int64_t frames = FixedStepFrames(seconds, dt);
-    std::int64_t frame = 0;
+    // The script follows the run's clock, which goes on while the game is paused (so that a
+    // `show` comes after a `hide`); the trace stamps game time, which does not.
+    std::int64_t frame = 0, played = 0;
     game->SetInputFeed([&] { session->ApplyScript(static_cast<double>(frame) * dt, *game); });
-    for (; frame < frames && !session->TraceFailed(); ++frame) {
-        session->SetClock(static_cast<double>(frame) * dt, frame + 1);
-        game->RunFrame(static_cast<float>(dt));
+    for (; frame < frames && !session->TraceFailed() && !platform::Quit::Asked(); ++frame) {
+        session->SetClock(static_cast<double>(played) * dt, frame + 1);
+        if (game->RunFrame(static_cast<float>(dt))) ++played;
     }
-    session->SetClock(static_cast<double>(frame) * dt, frame);
+    session->SetClock(static_cast<double>(played) * dt, frame);
     game->Shutdown();
     return session->End();
 }

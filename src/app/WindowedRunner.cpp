@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/io/Log.h"
+#include "platform/loop/Quit.h"
 
 int RunWindowed(const Options& options) {
     Run run = Run::Begin(options, /*headless=*/false);
@@ -32,15 +33,17 @@ int RunWindowed(const Options& options) {
         platform::Window* window;
         platform::SdlInputSource input;
         bool running = true;
-        double gameTime = 0;
+        double gameTime = 0;    // stands still while the game is paused
+        double scriptTime = 0;  // the run's clock, which does not
         std::int64_t frames = 0;
+        std::int64_t played = 0;  // frames that were not paused
         Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 begin = SDL_GetPerformanceCounter();
         Uint64 last = begin;
     };
     auto s = std::make_shared<State>(State{options, std::move(run), window, {}});
     s->run.game->SetInputFeed([state = s.get()] {
-        state->run.session->ApplyScript(state->gameTime, *state->run.game);
+        state->run.session->ApplyScript(state->scriptTime, *state->run.game);
         for (SDL_Event e; SDL_PollEvent(&e);) {
             platform::Window* w = state->window;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -58,7 +61,7 @@ int RunWindowed(const Options& options) {
             ? std::optional(FixedStepFrames(*options.seconds, *options.dt))
             : std::nullopt;
     auto frame = [s, lastFrame] {
-        if (!s->running || s->run.session->TraceFailed()) return false;
+        if (!s->running || s->run.session->TraceFailed() || platform::Quit::Asked()) return false;
         if (lastFrame ? s->frames >= *lastFrame
                       : s->options.seconds && s->gameTime >= *s->options.seconds)
             return false;
@@ -70,9 +73,12 @@ int RunWindowed(const Options& options) {
         double real = s->options.dt ? dt : wall;
         s->last = now;
         s->run.session->SetClock(s->gameTime, s->frames + 1);
-        s->run.game->RunFrame(static_cast<float>(dt), real);
+        const bool played = s->run.game->RunFrame(static_cast<float>(dt), real);
         ++s->frames;
-        s->gameTime = s->options.dt ? double(s->frames) * *s->options.dt : s->gameTime + dt;
+        s->played += played;
+        s->scriptTime = s->options.dt ? double(s->frames) * *s->options.dt : s->scriptTime + dt;
+        if (played)
+            s->gameTime = s->options.dt ? double(s->played) * *s->options.dt : s->gameTime + dt;
         return true;
     };
     auto finish = [s] {

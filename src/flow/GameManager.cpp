@@ -10,6 +10,7 @@
 #include "platform/content/FieldBinder.h"
 #include "platform/core/RunSettings.h"
 #include "platform/input/Input.h"
+#include "platform/io/Haptics.h"
 #include "platform/io/Log.h"
 #include "platform/io/PublisherKit.h"
 #include "platform/io/Screenshot.h"
@@ -24,6 +25,8 @@ using platform::Input;
 using platform::Key;
 
 namespace {
+// Seconds of vibration a lost level gives: longer than a press's.
+constexpr float kLossPulse = 0.3f;
 // The level after `level`; the last number stays the last (a number wrapped to below 1 would
 // read as a damaged record).
 int NextLevel(int level) { return level < std::numeric_limits<int>::max() ? level + 1 : level; }
@@ -49,13 +52,15 @@ std::string GameManager::ScreenshotName(int index) {
     return "Capture" + std::string(index < 10 ? "0" : "") + std::to_string(index) + ".png";
 }
 
+void GameManager::CaptureScreenshot() {
+    ++captureIndex;
+    std::string name = ScreenshotName(captureIndex);
+    platform::Screenshot::Capture(name,
+                                  [name] { platform::Log::Info("Screenshot captured: " + name); });
+}
+
 void GameManager::Update() {
-    if (Input::GetKeyDown(Key::C)) {
-        ++captureIndex;
-        std::string name = ScreenshotName(captureIndex);
-        platform::Screenshot::Capture(
-            name, [name] { platform::Log::Info("Screenshot captured: " + name); });
-    }
+    if (Input::GetKeyDown(Key::C)) CaptureScreenshot();
     if (Input::GetKeyDown(Key::R)) {
         SoundManager::ToggleCarSounds(false);
         SetLevel(NextLevel(Level()));
@@ -141,6 +146,8 @@ platform::Routine GameManager::IEndGame(bool victory, float delay) {
     if (victory) {
         SoundManager::PlayVictorySound();
         if (Player* player = Player::Instance()) player->ToggleVictoryParticle(true);
+    } else {
+        platform::Haptics::Pulse(kLossPulse);
     }
     if (master) master->ReleaseTarget();
     co_await platform::WaitSeconds(delay);

@@ -22,6 +22,8 @@ public:
     // with it: an end still in its delay never opens its panel nor saves or pays, and every
     // open panel closes (the development keys may start a level at any moment).
     void StartLevel();
+    // The C key: a picture of this frame, "Capture" + the next index + ".png".
+    void CaptureScreenshot();
     // Starts IEndGame and returns at once; each call starts its own routine.
     void EndGame(bool victory, float delay);
 

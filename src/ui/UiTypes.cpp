@@ -11,9 +11,11 @@
 #include "ui/Popup.h"
 #include "ui/PopupLoss.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupPause.h"
 #include "ui/PopupSquidGameSaveHim.h"
 #include "ui/PopupVictory.h"
 #include "ui/ResourceUI.h"
+#include "ui/SettingSwitch.h"
 #include "ui/Tween.h"
 
 void RegisterUiTypes(platform::ComponentRegistry& registry) {
@@ -23,6 +25,8 @@ void RegisterUiTypes(platform::ComponentRegistry& registry) {
     registry.Add<PopupManager>("PopupManager");
     registry.Add<PopupVictory>("PopupVictory");
     registry.Add<PopupLoss>("PopupLoss");
+    registry.Add<PopupPause>("PopupPause");
+    registry.Add<SettingSwitch>("SettingSwitch");
     registry.Add<PopupSquidGameSaveHim>("PopupSquidGameSaveHim");
     registry.Add<ResourceUI>("ResourceUI");
     registry.Add<CashUI>("CashUI");

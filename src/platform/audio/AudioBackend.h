@@ -20,6 +20,8 @@ public:
     // Lets the voice, if it still plays that clip, go on for `seconds` and then stop: how a
     // looping voice ends at the end of its current pass.
     virtual void EndAfter(int voice, const AudioClip& clip, float seconds) = 0;
+    // Holds every voice where it is (paused), or lets them go on.
+    virtual void SetPaused(bool paused) = 0;
 };
 
 // No device: nothing is heard, everything else behaves the same.
@@ -28,6 +30,7 @@ public:
     int Start(const std::shared_ptr<const AudioClip>&, float, int, bool) override { return -1; }
     void Halt(int, const AudioClip&) override {}
     void EndAfter(int, const AudioClip&, float) override {}
+    void SetPaused(bool) override {}
 };
 
 }  // namespace platform

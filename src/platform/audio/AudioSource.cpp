@@ -1,20 +1,55 @@
 #include "platform/audio/AudioSource.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/Audio.h"
 #include "platform/content/ContentCheck.h"
+#include "platform/content/ContentError.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
 #include "platform/io/Trace.h"
 
 namespace platform {
+namespace {
+struct Mutes {
+    bool sounds = false;
+    bool music = false;
+    bool& Of(AudioGroup group) { return group == AudioGroup::Music ? music : sounds; }
+};
+Mutes& TheMutes() { return RunContext::Get<Mutes>(); }
+}  // namespace
+
+void AudioSource::SetMuted(AudioGroup group, bool muted) {
+    if (std::exchange(TheMutes().Of(group), muted) == muted) return;
+    World* world = World::Active();
+    if (!world) return;
+    for (AudioSource* source : world->FindObjectsOfType<AudioSource>()) {
+        if (source->group != group) continue;
+        if (muted) {
+            const bool wasPlaying = source->playing_;
+            source->Stop();
+            source->waiting_ = wasPlaying;
+        } else if (std::exchange(source->waiting_, false) && source->loop_) {
+            source->Play();
+        }
+    }
+}
+
+bool AudioSource::Muted(AudioGroup group) { return TheMutes().Of(group); }
 
 void AudioSource::Bind(FieldBinder& b) {
     b.Field("clip", clip_);
     b.Field("playOnAwake", playOnAwake);
     b.Field("loop", loop_);
     b.Field("volume", volume);
+    std::string name = group == AudioGroup::Music ? "music" : "sounds";
+    b.Field("group", name);
+    if (name != "sounds" && name != "music")
+        throw ContentError("", Name(), "AudioSource.group",
+                           "expects sounds or music, got '" + name + "'");
+    group = name == "music" ? AudioGroup::Music : AudioGroup::Sounds;
 }
 
 void AudioSource::Validate(const ContentCheck& check) const {
@@ -36,6 +71,10 @@ void AudioSource::Play() {
         Log::Warn("The sound source " + Name() + " has no clip to play");
         return;
     }
+    if (Muted(group)) {
+        waiting_ = true;  // heard when the group is, if it loops by then
+        return;
+    }
     if (playing_) Audio::Backend().Halt(voice_, *clip_.asset);
     playing_ = true;
     time_ = 0;
@@ -45,6 +84,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    waiting_ = false;
     if (!playing_) return;
     playing_ = false;
     time_ = 0;

@@ -2,6 +2,9 @@
 // position in the clip advance with the game's unscaled time, whichever backend makes it heard;
 // a looping source starts its clip again at the end (the device loops it without a gap). Play and
 // Stop write the trace's "sound" event with the object's name. Deactivating the object stops it.
+// A source belongs to the sounds or to the music; a muted group plays nothing (no voice, no
+// trace event), and a looping source asked to play while its group is muted starts when the
+// group is heard again.
 #pragma once
 #include <memory>
 
@@ -11,10 +14,18 @@
 
 namespace platform {
 
+enum class AudioGroup { Sounds, Music };
+
 class AudioSource : public Behaviour {
 public:
     bool playOnAwake = false;
     float volume = 1;
+    AudioGroup group = AudioGroup::Sounds;  // content: "sounds" or "music"
+
+    // Mutes or unmutes a group for the run: its playing sources stop, and the looping ones
+    // that were playing (or asked to since) start again when it is unmuted.
+    static void SetMuted(AudioGroup group, bool muted);
+    static bool Muted(AudioGroup group);
 
     void Bind(FieldBinder& b) override;
     void Validate(const ContentCheck& check) const override;
@@ -44,6 +55,7 @@ private:
     float time_ = 0;
     int voice_ = -1;
     bool voiceLoops_ = false;  // the device loops the voice by itself
+    bool waiting_ = false;     // asked to play, or playing, while its group was muted
 };
 
 }  // namespace platform

@@ -9,6 +9,10 @@
 #include "platform/audio/MixerLibrary.h"
 #include "platform/io/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
 namespace {
 constexpr int kVoices = 32;  // SDL_mixer's default of 8 is too few for a busy level
@@ -78,7 +82,10 @@ int MixerAudioBackend::Start(const std::shared_ptr<const AudioClip>& clip, float
         it = chunks_.emplace(clip.get(), Loaded{clip, chunk}).first;
     }
     int channel = mix_.PlayChannel(voice, it->second.chunk, loop ? -1 : 0);
-    if (channel >= 0) mix_.Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+    if (channel < 0) return channel;
+    mix_.Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+    // A sound started while paused (a switch of the pause panel) waits for the game.
+    if (paused_) mix_.Pause(channel);
     return channel;
 }
 
@@ -96,6 +103,27 @@ void MixerAudioBackend::EndAfter(int voice, const AudioClip& clip, float seconds
     // An expiry of 0 ms would mean none at all.
     if (Plays(voice, clip))
         mix_.ExpireChannel(voice, std::max(1, static_cast<int>(seconds * 1000)));
+}
+
+void MixerAudioBackend::SetPaused(bool paused) {
+    paused_ = paused;
+    if (paused)
+        mix_.Pause(-1);
+    else
+        mix_.Resume(-1);
+#ifdef __EMSCRIPTEN__
+    // A context the player has not let out yet (no touch so far) stays suspended.
+    EM_ASM(
+        {
+            var context = Module.SDL2 && Module.SDL2.audioContext;
+            if (!context) return;
+            if ($0)
+                context.suspend();
+            else if (Module.audioLetOut)
+                context.resume();
+        },
+        paused);
+#endif
 }
 
 }  // namespace platform

@@ -22,6 +22,9 @@ public:
               bool loop) override;
     void Halt(int voice, const AudioClip& clip) override;
     void EndAfter(int voice, const AudioClip& clip, float seconds) override;
+    // In the browser the page's audio context is suspended too, so that it makes no sound and
+    // costs nothing while the page is out of sight.
+    void SetPaused(bool paused) override;
 
 private:
     explicit MixerAudioBackend(const MixerLibrary& mix) : mix_(mix) {}
@@ -34,6 +37,7 @@ private:
     const MixerLibrary& mix_;
     std::map<const AudioClip*, Loaded> chunks_;
     float limiterGain_ = 1;  // the audio thread's alone, once the device plays
+    bool paused_ = false;
 };
 
 }  // namespace platform

@@ -12,7 +12,7 @@ const MixerLibrary* Load() {
                                      &Mix_MasterVolume,    &Mix_SetPostMix,  &Mix_QuickLoad_RAW,
                                      &Mix_FreeChunk,       &Mix_PlayChannel, &Mix_Volume,
                                      &Mix_Playing,         &Mix_GetChunk,    &Mix_HaltChannel,
-                                     &Mix_ExpireChannel};
+                                     &Mix_ExpireChannel,   &Mix_Pause,       &Mix_Resume};
     return &linked;
 }
 #else
@@ -39,7 +39,8 @@ const MixerLibrary* Load() {
         Resolve(library, "Mix_Volume", m.Volume) && Resolve(library, "Mix_Playing", m.Playing) &&
         Resolve(library, "Mix_GetChunk", m.GetChunk) &&
         Resolve(library, "Mix_HaltChannel", m.HaltChannel) &&
-        Resolve(library, "Mix_ExpireChannel", m.ExpireChannel))
+        Resolve(library, "Mix_ExpireChannel", m.ExpireChannel) &&
+        Resolve(library, "Mix_Pause", m.Pause) && Resolve(library, "Mix_Resume", m.Resume))
         return &loaded;
     return nullptr;
 }

@@ -20,6 +20,8 @@ struct MixerLibrary {
     decltype(&Mix_GetChunk) GetChunk;
     decltype(&Mix_HaltChannel) HaltChannel;
     decltype(&Mix_ExpireChannel) ExpireChannel;
+    decltype(&Mix_Pause) Pause;
+    decltype(&Mix_Resume) Resume;
 
     // Loaded once; nullptr when the library or one of its functions is missing (the reason is
     // in SDL_GetError()).

@@ -15,6 +15,11 @@ struct RunSettings {
     std::optional<int> level;  // the level to play from the run's start (not saved by itself)
     std::uint64_t seed = 0;    // of every random draw
     std::string dataDir;       // the persistent data directory
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kCanQuit = false;  // a page cannot close its own tab
+#else
+    static constexpr bool kCanQuit = true;
+#endif
 
     static RunSettings& Current() { return RunContext::Get<RunSettings>(); }
 };

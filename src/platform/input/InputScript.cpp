@@ -6,6 +6,7 @@
 
 #include "platform/core/Screen.h"
 #include "platform/io/Log.h"
+#include "platform/loop/Pause.h"
 
 namespace platform {
 namespace {
@@ -113,8 +114,11 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
             key(w[2]);
             c.duration = ParseNumber(w[3], sourceName, line, "a duration in seconds");
             if (c.duration < 0) fail("the duration must not be negative");
+        } else if (verb == "hide" || verb == "show") {
+            c.kind = verb == "hide" ? Command::Kind::Hide : Command::Kind::Show;
+            if (w.size() != 2) fail("expected '" + verb + "' alone");
         } else {
-            fail("unknown command '" + verb + "' (tap, down, move, up, key, hold)");
+            fail("unknown command '" + verb + "' (tap, down, move, up, key, hold, hide, show)");
         }
         script.commands_.push_back(std::move(c));
     }
@@ -178,6 +182,10 @@ void InputScript::Apply(double t, const ElementLocator& locate) {
             case Command::Kind::Hold:
                 Input::PressKey(c.key);
                 releases_.push_back({c.time + c.duration, false, c.key});
+                break;
+            case Command::Kind::Hide:
+            case Command::Kind::Show:
+                Pause::Set(PauseReason::Hidden, c.kind == Command::Kind::Hide);
                 break;
         }
     }

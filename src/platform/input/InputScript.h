@@ -2,6 +2,7 @@
 //   0.5 tap            3.0 down 360 640      3.5 up      4.0 down @SlowDownButton
 //   7.0 key R          7.5 hold Right 0.5    # comments and blank lines are skipped
 //   5.0 down 1 @SlowDownButton   5.5 up 1   # a finger number first: another finger (0 if none)
+//   8.0 hide           9.0 show              # the page or window goes out of sight and back
 // A command takes effect on the first frame whose time is at or after its own.
 #pragma once
 #include <functional>
@@ -45,7 +46,7 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Tap, Down, Move, Up, Key, Hold } kind;
+        enum class Kind { Tap, Down, Move, Up, Key, Hold, Hide, Show } kind;
         double time = 0;
         int line = 0;
         std::optional<Vec2> position;

@@ -1,5 +1,7 @@
 #include "platform/loop/FrameLoop.h"
 
+#include "platform/loop/Pause.h"
+
 namespace platform {
 namespace {
 constexpr double kFixedEpsilon = 1e-7;
@@ -8,8 +10,9 @@ constexpr double kFixedEpsilon = 1e-7;
 constexpr int kMostFixedSteps = 10;
 }  // namespace
 
-void FrameLoop::RunFrame(float deltaSeconds, double realSeconds) {
+bool FrameLoop::RunFrame(float deltaSeconds, double realSeconds) {
     Time& time = world_.GetTime();
+    const Time before = time;
     ++time.frameCount;
     time.unscaledDeltaTime = deltaSeconds;
     time.deltaTime = deltaSeconds * time.timeScale;
@@ -17,6 +20,14 @@ void FrameLoop::RunFrame(float deltaSeconds, double realSeconds) {
     time.unscaledTime += deltaSeconds;
     time.realtimeSinceStartup += realSeconds;
     for (auto& system : beforeFrame) system();
+    // Input may pause the game (a key, a hidden window): then this frame never happened for
+    // the world, though it is drawn.
+    if (Pause::Active()) {
+        time = before;
+        for (auto& system : render) system();
+        world_.EndOfFrame();
+        return false;
+    }
 
     time.fixedAccumulator += time.deltaTime;
     for (int steps = 0;
@@ -37,6 +48,7 @@ void FrameLoop::RunFrame(float deltaSeconds, double realSeconds) {
     world_.LateUpdateAll();
     for (auto& system : render) system();
     world_.EndOfFrame();
+    return true;
 }
 
 }  // namespace platform

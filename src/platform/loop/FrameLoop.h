@@ -7,6 +7,8 @@
 //   5. LateUpdate (aiming and meshes that follow the frame's movement)
 //   6. rendering systems (a window, or a screenshot that is due)
 //   7. end of frame: queued and due destructions
+// While the game is paused (Pause), a frame stops after step 1: it gives its time back, draws
+// (a pause panel over the still scene) and ends; nothing of the world moves.
 #pragma once
 #include <functional>
 #include <vector>
@@ -24,9 +26,10 @@ public:
     std::vector<std::function<void()>> render;
 
     // Runs one frame whose unscaled length is deltaSeconds; the real-time clock advances by
-    // realSeconds (a windowed run's wall clock, which may exceed a clamped game step).
-    void RunFrame(float deltaSeconds) { RunFrame(deltaSeconds, deltaSeconds); }
-    void RunFrame(float deltaSeconds, double realSeconds);
+    // realSeconds (a windowed run's wall clock, which may exceed a clamped game step). Returns
+    // false for a paused frame, whose time did not count.
+    bool RunFrame(float deltaSeconds) { return RunFrame(deltaSeconds, deltaSeconds); }
+    bool RunFrame(float deltaSeconds, double realSeconds);
 
 private:
     World& world_;

@@ -56,11 +56,11 @@ std::optional<Vec2> UIEvents::ElementCentre(const std::string& name) const {
     return std::nullopt;
 }
 
-void UIEvents::Process() {
+void UIEvents::Process(bool takePresses) {
     // A copy, so that nothing an operation does can change the list under the loop.
     const std::vector<Pointer> pointers = Input::Pointers();
     for (const Pointer& p : pointers) {
-        if (p.wentDown) PressAt(p.id, p.position);
+        if (p.wentDown && takePresses) PressAt(p.id, p.position);
         if (p.wentUp) ReleaseAt(p.id, p.position);
     }
 }

@@ -21,7 +21,9 @@ public:
     UIEvents(const UIEvents&) = delete;
     UIEvents& operator=(const UIEvents&) = delete;
 
-    void Process();
+    // takePresses false: only the ends of presses are handed out (an element that heard a press
+    // always hears its end), new presses are not.
+    void Process(bool takePresses = true);
     // The topmost active element under the point that catches the pointer, or nullptr.
     RectTransform* HitTest(Vec2 screenPoint) const;
     // The centre of the first active element with that name, for input scripts.

@@ -74,6 +74,46 @@ TEST_F(AudioSourceTest, DeactivatingTheObjectStopsTheSound) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+// A muted group plays nothing at all (no voice, no trace event); what loops comes back when the
+// group is heard again, what played once does not.
+TEST_F(AudioSourceTest, AMutedGroupIsSilentAndItsLoopsComeBackWhenItIsHeardAgain) {
+    auto* music = w.Create("Music").AddComponent<AudioSource>();
+    music->SetClip(AudioClip::Silence("tune", 1.0f));
+    music->group = AudioGroup::Music;
+    music->SetLoop(true);
+    music->Play();
+    source->Play();
+    trace.str("");
+
+    AudioSource::SetMuted(AudioGroup::Sounds, true);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_TRUE(music->IsPlaying());  // the other group is heard
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+    AudioSource::SetMuted(AudioGroup::Music, true);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(trace.str(),
+              "{\"t\":0.0,\"frame\":0,\"ev\":\"sound\",\"name\":\"Horn\",\"op\":\"stop\"}\n"
+              "{\"t\":0.0,\"frame\":0,\"ev\":\"sound\",\"name\":\"Music\",\"op\":\"stop\"}\n");
+
+    trace.str("");
+    AudioSource::SetMuted(AudioGroup::Sounds, false);
+    AudioSource::SetMuted(AudioGroup::Music, false);
+    EXPECT_FALSE(source->IsPlaying());  // a sound asked for while muted is past
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(trace.str(),
+              "{\"t\":0.0,\"frame\":0,\"ev\":\"sound\",\"name\":\"Music\",\"op\":\"play\"}\n");
+}
+
+TEST_F(AudioSourceTest, ALoopStoppedWhileMutedStaysStoppedWhenHeardAgain) {
+    source->SetLoop(true);
+    AudioSource::SetMuted(AudioGroup::Sounds, true);
+    source->Play();  // asked for while muted...
+    source->Stop();  // ...and let go before the group is heard
+    AudioSource::SetMuted(AudioGroup::Sounds, false);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
 namespace {
 // A PCM WAV file of one channel: `data` holds its samples as they are stored.
 void WriteMonoWav(const std::filesystem::path& path, std::uint32_t rate, std::uint16_t bits,
@@ -149,6 +189,7 @@ struct DeviceLog final : AudioBackend {
         calls.push_back("end after " + std::to_string(static_cast<int>(seconds * 10 + 0.5f)) +
                         "/10 s");
     }
+    void SetPaused(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
 };
 
 class AudioSourceDevice : public AudioSourceTest {

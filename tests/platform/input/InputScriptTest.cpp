@@ -4,6 +4,7 @@
 
 #include "platform/core/RunContext.h"
 #include "platform/input/InputScript.h"
+#include "platform/loop/Pause.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -131,4 +132,20 @@ TEST(InputScript, AScriptLongerThanTheLimitIsRefusedWithoutReadingOn) {
         EXPECT_STREQ(e.what(), "long.script: is longer than the 4 MiB a script may hold");
     }
     EXPECT_LT(over.tellg(), std::streampos(beyond.size())) << "read to the end";
+}
+
+TEST(InputScript, HideAndShowTakeThePageOutOfSightAndBack) {
+    Frames f("0.05 hide\n0.1 show\n0.1 hide\n");
+    struct Step {
+        int frames;
+        bool hidden;
+    } steps[] = {{3, false}, {1, true}, {2, true}, {1, true}};  // the last frame hides again
+    for (const Step& s : steps) {
+        for (int i = 0; i < s.frames; ++i) f.Next();
+        EXPECT_EQ(Pause::Has(PauseReason::Hidden), s.hidden) << "frame " << f.frame;
+    }
+    for (const char* line : {"1 hide now\n", "1 show 2\n"}) {
+        std::istringstream in(line);
+        EXPECT_THROW(InputScript::Parse(in, "bad.script"), InputScriptError) << line;
+    }
 }
