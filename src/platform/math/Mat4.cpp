@@ -1,6 +1,7 @@
 #include "platform/math/Mat4.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/math/Mathf.h"
 
@@ -115,13 +116,16 @@ Vec3 Mat4::MultiplyVector(const Vec3& v) const {
 }
 
 Mat4 operator*(const Mat4& a, const Mat4& b) {
+    // Four rows at once: each column of the product is a's columns weighed by b's column, added
+    // in the same order as a * b.Column(c), so the bits are the same.
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes col[4];
+    std::memcpy(col, a.m, sizeof col);
     Mat4 p;
     for (int c = 0; c < 4; ++c) {
-        Vec4 col = a * b.Column(c);
-        p.At(0, c) = col.x;
-        p.At(1, c) = col.y;
-        p.At(2, c) = col.z;
-        p.At(3, c) = col.w;
+        const float* w = b.m + c * 4;
+        const Lanes sum = col[0] * w[0] + col[1] * w[1] + col[2] * w[2] + col[3] * w[3];
+        std::memcpy(p.m + c * 4, &sum, sizeof sum);
     }
     return p;
 }
