@@ -35,6 +35,7 @@ struct Renderer::Item {
 struct Renderer::Drawable {
     MeshRenderer* renderer;
     MeshFilter* filter;
+    const SceneObject* owner;  // the renderer's, kept here so that both are read at once
     // The mesh last shown (held, so that no other mesh takes its place in memory unseen), its
     // version then and its GL copy.
     std::shared_ptr<const Mesh> mesh;
@@ -235,7 +236,7 @@ void Renderer::RefreshDrawables(const World& world) {
     for (MeshRenderer* r : world.ComponentsOfType<MeshRenderer>())
         if (auto* filter = r->GetComponent<MeshFilter>()) {
             drawableOf_[r] = drawables_.size();
-            drawables_.push_back({r, filter});
+            drawables_.push_back({r, filter, &r->Owner()});
         }
     highlightOf_.assign(drawables_.size(), nullptr);
     highlighted_.clear();
@@ -279,10 +280,19 @@ void Renderer::Collect(World& world, const FrameView& view) {
     FindHighlighted(world);
     const Material* lastMaterial = nullptr;
     ShaderProgram* lastProgram = nullptr;
+    // A crowd's objects lie far apart in memory: the objects of the drawables a few places ahead
+    // are asked for while this one is looked at.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < drawables_.size(); ++i) {
+        if (i + kAhead < drawables_.size()) {
+            const Drawable& next = drawables_[i + kAhead];
+            __builtin_prefetch(next.owner);
+            __builtin_prefetch(next.renderer);
+            __builtin_prefetch(next.filter);
+        }
         Drawable& d = drawables_[i];
         const MeshRenderer* r = d.renderer;
-        if (!r->Owner().ActiveInHierarchy() || !r->Enabled() || r->MaterialCount() == 0) continue;
+        if (!d.owner->ActiveInHierarchy() || !r->Enabled() || r->MaterialCount() == 0) continue;
         const Mesh* shown = d.filter->GetMesh();
         if (!shown || shown->triangles.empty() || shown->vertices.empty()) continue;
         if (!d.gpu || shown != d.mesh.get() || shown->Version() != d.meshVersion) {
@@ -292,7 +302,7 @@ void Renderer::Collect(World& world, const FrameView& view) {
         }
         GpuMesh* mesh = d.gpu;
         if (!mesh) continue;
-        const Mat4& model = r->GetTransform().LocalToWorld();
+        const Mat4& model = d.owner->GetTransform().LocalToWorld();
         const Highlight* highlight = highlightOf_[i];
         // The bounds, grown by the outline, which pushes the surface out.
         Vec3 centre = model.MultiplyPoint3x4(mesh->centre);
