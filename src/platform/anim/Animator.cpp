@@ -63,8 +63,16 @@ void Animator::ApplyPose() {
         if (!bone) continue;
         Transform& t = bone->GetTransform();
         const AnimationClip::Track& track = *channel.track;
-        if (!track.rotation.empty()) t.SetLocalRotation(AnimationClip::RotationAt(track, time));
-        if (!track.position.empty()) t.SetLocalPosition(AnimationClip::PositionAt(track, time));
+        // A pose that holds still (a track of equal keys) is not written again: its transform
+        // and its children keep their matrices.
+        if (!track.rotation.empty()) {
+            const Quat q = AnimationClip::RotationAt(track, time);
+            if (!(q == t.LocalRotation())) t.SetLocalRotation(q);
+        }
+        if (!track.position.empty()) {
+            const Vec3 p = AnimationClip::PositionAt(track, time);
+            if (!(p == t.LocalPosition())) t.SetLocalPosition(p);
+        }
     }
 }
 
