@@ -5,13 +5,15 @@
 // crowd's share reported apart (the goal: at most 40), with its triangles and the meshes left
 // out of view, and the renderer's CPU side of that frame. Then the frame's logic and the
 // renderer's preparation of it together, for crowds of 456 to 4,560 runners that make_redlight
-// (beside this program) lays out: their costs a runner should not grow with the crowd. The
-// drawn frame runs on SDL's offscreen driver.
+// (beside this program) lays out: their costs a runner should not grow with the crowd. Last, the
+// level's load from the one before it: the longest of the drawn frames around it. The drawn
+// frames run on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -271,6 +273,50 @@ BENCHMARK(BM_RedLightLogicAndPrepare)
     ->Arg(10 * kShippedRunners)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(600);
+// From a frame of the level before it, the R key starts the red-light level: the frames from that
+// one on, each drawn (the first drawn frame uploads the level's meshes): the longest of four, the
+// load's frame in its two parts, and the fourth frame for a steady one.
+void BM_RedLightLoad(benchmark::State& state) {
+    BenchWindow();
+    platform::Screen::SetSize(720, 1280);
+    platform::Renderer renderer;
+    double longestMs = 0, loadFrameMs = 0, firstDrawMs = 0, lastFrameMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game::Config config = BenchLevel("redlight", "redlight");
+        config.level = *config.level - 1;
+        Game game(config);
+        game.RunFrame(kFrame);
+        renderer.Draw(game.GetWorld(), 720, 1280);
+        state.ResumeTiming();
+        game.SetInputFeed([] { platform::Input::PressKey(platform::Key::R); });
+        double longest = 0;
+        for (int frame = 0; frame < 4; ++frame) {
+            auto t0 = Clock::now();
+            game.RunFrame(kFrame);
+            auto t1 = Clock::now();
+            renderer.Draw(game.GetWorld(), 720, 1280);
+            platform::gl::Finish();
+            auto t2 = Clock::now();
+            game.SetInputFeed([] { platform::Input::ReleaseKey(platform::Key::R); });
+            longest = std::max(longest, Micros(t2 - t0) / 1000);
+            if (frame == 0) loadFrameMs += Micros(t1 - t0) / 1000;
+            if (frame == 0) firstDrawMs += Micros(t2 - t1) / 1000;
+            if (frame == 3) lastFrameMs += Micros(t2 - t0) / 1000;
+        }
+        longestMs = std::max(longestMs, longest);
+        state.PauseTiming();
+        if (!::LevelSetupSquidGame::LevelSetupSquidGame::Current())
+            state.SkipWithError("the red-light level did not start");
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["longest_frame_ms"] = longestMs;
+    state.counters["load_frame_logic_ms"] = loadFrameMs / n;
+    state.counters["load_frame_draw_ms"] = firstDrawMs / n;
+    state.counters["fourth_frame_ms"] = lastFrameMs / n;
+}
+BENCHMARK(BM_RedLightLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 BENCHMARK_MAIN();
