@@ -348,6 +348,12 @@ int main(int argc, char** argv) {
                   {"bloodY", 0.02f},
                   {"bloodScale", 2.2f},
                   {"finishZ", kFinishZ},
+                  // A marked main character runs past the line up to the back wall, not through.
+                  {"hallEndZ", kFieldEndZ - 0.5f},
+                  // Long enough to stop under two looks and still cross; short enough that
+                  // holding him still for ever is caught well within three times the play that
+                  // does nothing.
+                  {"gameTime", 24.0f},
                   {"fovGreen", Asset("materials/vision_green")},
                   {"fovRed", Asset("materials/vision_red")},
                   {"runnerLayer", kRunnerLayer},

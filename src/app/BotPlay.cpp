@@ -373,6 +373,8 @@ public:
             throw std::runtime_error("the content does not load");
         }
         for (const auto& agent : LevelAgents()) result_.agents.push_back(agent->Name());
+        if (const LevelSetup* level = LevelSetup::Instance())
+            result_.playLimit = level->PlayLimit();
         game_->SetInputFeed([this] { feed_(*game_, result_, now_); });
         frames_ = static_cast<std::int64_t>(std::ceil(setup.seconds / setup.dt - 1e-9));
     }
@@ -456,6 +458,7 @@ nlohmann::json ToJson(const BotPlay::Result& r) {
             {"agents", r.agents},
             {"changed", r.changed},
             {"levelTemplate", r.levelTemplate},
+            {"playLimit", r.playLimit},
             {"heldToEnd", r.heldToEnd},
             {"script", r.script},
             {"frames", r.frames}};
@@ -473,6 +476,7 @@ BotPlay::Result FromJson(const nlohmann::json& j) {
     j.at("agents").get_to(r.agents);
     j.at("changed").get_to(r.changed);
     j.at("levelTemplate").get_to(r.levelTemplate);
+    j.at("playLimit").get_to(r.playLimit);
     j.at("heldToEnd").get_to(r.heldToEnd);
     j.at("script").get_to(r.script);
     j.at("frames").get_to(r.frames);

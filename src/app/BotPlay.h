@@ -62,6 +62,7 @@ public:
         // The agents whose speed a press changed, by name, in order of the presses.
         std::vector<std::string> changed;
         std::string levelTemplate;  // the level's template, as the trace names it
+        double playLimit = 0;       // the level's stated limit of a play (LevelSetup)
         // The last press was still held when its stage or the play ended: a longer hold plays
         // the same.
         bool heldToEnd = false;

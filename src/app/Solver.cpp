@@ -88,11 +88,13 @@ public:
 
 private:
     // A press rarely stretches a level more than threefold (or by ten seconds) beyond the play
-    // that does nothing from the stage on; a play still undecided by then is taken as
-    // undecided (a level that stalls while a button is held), which keeps such plays from
-    // taking a whole minute each.
+    // that does nothing from the stage on, unless the level states a limit of its own; a play
+    // still undecided by then is taken as undecided (a level that stalls while a button is
+    // held), which keeps such plays from taking a whole minute each.
     void CapPlays(const BotPlay::Result& base) {
-        if (base.outcome != Outcome::Undecided)
+        if (base.playLimit > 0)
+            setup_.seconds = std::min(fullSeconds_, base.playLimit);
+        else if (base.outcome != Outcome::Undecided)
             setup_.seconds =
                 std::min(fullSeconds_, std::max(3 * base.endTime, base.endTime + limits_.longer));
         report_.playSeconds = std::max(report_.playSeconds, setup_.seconds);
@@ -224,7 +226,7 @@ private:
 
     Outcome Count(Solver::Grid& grid, char cell, Outcome baseOutcome) {
         if (cell == 'X') {
-            ++grid.undecided;
+            ++grid.notPlayable;
             return Outcome::Undecided;
         }
         const Outcome outcome = cell == 'W'   ? Outcome::Win
@@ -239,6 +241,7 @@ private:
             report_.pressCanLose = true;
         } else {
             ++grid.undecided;
+            ++report_.undecided;
         }
         if (outcome != baseOutcome)
             (grid.button == Button::Slow ? report_.slowMatters : report_.fastMatters) = true;
@@ -331,6 +334,9 @@ private:
             } else if (cell == 'L') {
                 ++stage.twoPressLosses;
                 if (!twoPressLoss_) twoPressLoss_ = plans[i];
+            } else {
+                ++stage.twoPressUndecided;
+                ++report_.undecided;
             }
         }
     }
@@ -502,7 +508,7 @@ void Solver::Print(const Report& r, const BotPlay::Setup& setup, std::ostream& o
             out << "  " << r.agents[static_cast<std::size_t>(g.agent)] << " "
                 << BotPlay::ButtonName(g.button) << " (aimed at from " << Seconds(g.aimedAt)
                 << " s): " << g.wins << " win, " << g.losses << " lose, " << g.undecided
-                << " neither or not playable\n";
+                << " undecided, " << g.notPlayable << " not playable\n";
             PrintWindows(g, Outcome::Win, out);
             PrintWindows(g, Outcome::Loss, out);
             if (g.wins > 0)
@@ -511,7 +517,8 @@ void Solver::Print(const Report& r, const BotPlay::Setup& setup, std::ostream& o
         }
         if (stage.twoPressTried > 0)
             out << "  two presses: " << stage.twoPressTried << " tried, " << stage.twoPressWins
-                << " win, " << stage.twoPressLosses << " lose\n";
+                << " win, " << stage.twoPressLosses << " lose, " << stage.twoPressUndecided
+                << " undecided\n";
     }
     const double share = r.presses > 0 ? 100.0 * r.wins / r.presses : 0;
     char shareText[16];
@@ -520,12 +527,13 @@ void Solver::Print(const Report& r, const BotPlay::Setup& setup, std::ostream& o
         << r.presses << " presses win; doing nothing loses: " << YesNo(r.nothingLoses)
         << "; a wrong press can lose: " << YesNo(r.pressCanLose)
         << "; both buttons can matter: " << YesNo(r.slowMatters && r.fastMatters) << " (SLOW "
-        << YesNo(r.slowMatters) << ", FAST " << YesNo(r.fastMatters) << ")\n";
+        << YesNo(r.slowMatters) << ", FAST " << YesNo(r.fastMatters)
+        << "); undecided plays: " << r.undecided << "\n";
     out << "verdict: " << (r.Winnable() ? "winnable" : "NOT winnable") << ", "
         << (r.Losable() ? "losable" : "NOT losable") << ", "
         << (r.Fair() ? "fair"
                      : "NOT fair (fair: doing nothing loses, a window of 0.5 s or more, "
-                       "a wrong press can lose)")
+                       "a wrong press can lose, every play decides in time)")
         << "\n";
     char speed[64];
     std::snprintf(speed, sizeof speed, "%.2f s (%.0f plays/s)", r.seconds,

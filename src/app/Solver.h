@@ -44,7 +44,9 @@ public:
         std::vector<std::vector<BotPlay::Outcome>> outcomes;  // [time][hold]
         // The widest run of press times that win with some hold, in seconds, and its ends.
         double widest = 0, widestFrom = 0, widestTo = 0;
-        int wins = 0, losses = 0, undecided = 0;
+        // Undecided: played to the bound without an end; not playable: the press could not be
+        // made (the agent out of reach of the aim by then).
+        int wins = 0, losses = 0, undecided = 0, notPlayable = 0;
     };
 
     struct Stage {
@@ -53,7 +55,7 @@ public:
         double step = 0;            // seconds between the press times tried
         std::vector<Grid> grids;
         std::vector<std::string> unreachable;  // agents the aim never found
-        int twoPressTried = 0, twoPressWins = 0, twoPressLosses = 0;
+        int twoPressTried = 0, twoPressWins = 0, twoPressLosses = 0, twoPressUndecided = 0;
     };
 
     struct Report {
@@ -67,11 +69,15 @@ public:
         // Fairness.
         double widest = 0;
         int presses = 0, wins = 0;
+        int undecided = 0;  // plays of every stage, one press or two, without an end in time
         bool nothingLoses = false, slowMatters = false, fastMatters = false, pressCanLose = false;
         // A win found and played again (its script written).
         bool Winnable() const { return !winScript.empty(); }
         bool Losable() const { return nothingLoses || pressCanLose; }
-        bool Fair() const { return nothingLoses && widest >= 0.5 && pressCanLose && Winnable(); }
+        // Every play decides within playSeconds: a level a player can stall is not fair.
+        bool Fair() const {
+            return nothingLoses && widest >= 0.5 && pressCanLose && Winnable() && undecided == 0;
+        }
         // The plays behind the scripts and figures.
         std::string winScript, loseScript, winWhat, loseWhat;
         int plays = 0;

@@ -25,6 +25,7 @@ void LevelSetup::Bind(platform::FieldBinder& b) {
     b.Field("speedLow", speedLow);
     b.Field("speedHigh", speedHigh);
     b.Field("winningButton", winningButton);
+    b.Field("playLimit", playLimit);
 }
 
 void LevelSetup::Validate(const platform::ContentCheck& check) const {
@@ -37,6 +38,7 @@ void LevelSetup::Validate(const platform::ContentCheck& check) const {
     // or reverse an agent.
     check.Require(speedLow > 0 && speedLow <= 1, "speedLow", "must be above 0 and at most 1");
     check.InRange("speedHigh", speedHigh, 1, 100);
+    check.InRange("playLimit", playLimit, 0, 3600);
     check.Require(winningButton.empty() || winningButton == kSpeedUp || winningButton == kSlowDown,
                   "winningButton", "must be \"SpeedUp\", \"SlowDown\" or left out");
 }

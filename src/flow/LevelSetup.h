@@ -48,6 +48,10 @@ public:
     // The agent a player is shown the way to in stage `stage` (from 0) when the aim is empty:
     // the content's cueAgents entry for it, else the first listed speed agent; may be none.
     SpeedAgent* CueAgent(int stage) const;
+    // Seconds from the level's start within which every play of it decides, as the level states
+    // it; 0 when it states none (the level bot then allows three times as long as doing nothing
+    // takes).
+    float PlayLimit() const { return playLimit; }
     // The button a first-time player is shown (kSpeedUp, kSlowDown), or empty for no hint.
     const std::string& WinningButton() const { return winningButton; }
 
@@ -83,5 +87,6 @@ private:
     float playerRotationSpeed = 60;
     float speedLow = 0.3f;
     float speedHigh = 2;
+    float playLimit = 0;
     std::string winningButton;
 };

@@ -152,7 +152,7 @@ TEST_F(RedLightLevel, TheWedgeTurnsRedWhileACaughtRunnerLivesAndGreenAfterTheEnd
     EXPECT_EQ(WedgeMaterial(), RedLight().FOVGreen().Get());
 }
 
-TEST_F(RedLightLevel, AMarkedMainCharacterRunsPastTheFinishWithoutWinning) {
+TEST_F(RedLightLevel, AMarkedMainCharacterRunsPastTheFinishWithoutWinningUpToTheBackWall) {
     Frame();
     PlaceMC(RedLight().FinishZ() - 1);
     Start();
@@ -163,6 +163,52 @@ TEST_F(RedLightLevel, AMarkedMainCharacterRunsPastTheFinishWithoutWinning) {
     EXPECT_FALSE(RedLight().MCWon());
     EXPECT_TRUE(Find(Traced(), "endgame").is_null());
     EXPECT_EQ(Phase(), GamePhase::SpeedManipulation);
+    MC().SetSpeed(RedLight().SpeedHigh());
+    Seconds(6);
+    EXPECT_FLOAT_EQ(MC().GetTransform().LocalPosition().z, RedLight().HallEndZ())
+        << "he stands at the wall";
+}
+
+namespace {
+// Where on the field the main character is when he is marked, behind the whole crowd's marks.
+class RedLightMarkedBehindTheCrowd : public RedLightLevel,
+                                     public ::testing::WithParamInterface<float> {};
+}  // namespace
+
+TEST_P(RedLightMarkedBehindTheCrowd, HeIsShotAheadOfEveryExtraWithinASecondAndAHalf) {
+    Frame();
+    PlaceMC(GetParam());
+    Start();
+    for (std::size_t i = 0; i < RedLight().Extras().size(); ++i) RedLight().Mark(Extra(int(i)));
+    Seconds(0.3);
+    ASSERT_GT(RedLight().TargetIndices().size(), 100u) << "a crowd waits for the guns";
+    MC().SetSpeed(RedLight().SpeedHigh());  // running as fast as he can
+    RedLight().MarkMC();
+    const double marked = frames * double(kFrame);
+    auto end = UntilEvent("endgame", 60 * 3);
+    ASSERT_FALSE(end.is_null()) << "no loss within 3 s of his mark";
+    EXPECT_EQ(end["victory"], false);
+    EXPECT_LE(TimeOf(end) - marked, 1.5);
+    EXPECT_LE(MC().GetTransform().LocalPosition().z, RedLight().HallEndZ());
+}
+
+// At the crowd's head, between the towers, and just short of the line (he runs on past it).
+INSTANTIATE_TEST_SUITE_P(Places, RedLightMarkedBehindTheCrowd, ::testing::Values(7.f, 25.f, 41.f));
+
+TEST_F(RedLightLevel, HeldStillForEverHeIsCaughtWhenTheRobotsGameIsOver) {
+    Start();
+    const double started = frames * double(kFrame);
+    nlohmann::json end;
+    for (int i = 0; i < 60 * 40 && (end = Find(Traced(), "endgame")).is_null(); ++i) {
+        if (Phase() == GamePhase::SpeedManipulation) MC().SetSpeed(RedLight().SpeedLow());
+        Frame();
+    }
+    auto marked = Find(Traced(), "act", {{"agent", "MainCharacter"}, {"what", "marked"}});
+    ASSERT_FALSE(marked.is_null());
+    EXPECT_NEAR(TimeOf(marked) - started, RedLight().GameTime(), 2 * kFrame);
+    ASSERT_FALSE(end.is_null());
+    EXPECT_EQ(end["victory"], false);
+    EXPECT_LT(MC().GetTransform().LocalPosition().z, RedLight().FinishZ());
 }
 
 TEST_F(RedLightLevel, MarksFasterThanTheHandOutWaitAndGoToTheGunsInTurn) {

@@ -225,6 +225,7 @@ TEST_P(LevelBotOnEveryLevel, IsWinnableLosableAndFairAndItsSolutionsAgree) {
     EXPECT_TRUE(report.nothingLoses) << printed.str();
     EXPECT_TRUE(report.pressCanLose) << printed.str();
     EXPECT_GE(report.widest, 0.5) << printed.str();
+    EXPECT_EQ(report.undecided, 0) << printed.str();
 
     // Each committed solution of the level plays as its name says, and the bot's own
     // press at its time and for its hold ends the same.

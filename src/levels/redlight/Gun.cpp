@@ -13,7 +13,7 @@ void Gun::Bind(platform::FieldBinder& b) {
 
 void Gun::StartLevel() {
     targetIndices.clear();
-    StartRoutine(IShootTargets());
+    shootRoutine = StartRoutine(IShootTargets());
 }
 
 void Gun::AddTarget(int targetIndex) { targetIndices.push_back(targetIndex); }

@@ -15,6 +15,8 @@ public:
     void Bind(platform::FieldBinder& b) override;
     void StartLevel();
     void AddTarget(int targetIndex);
+    // Shooting, with nothing waiting: a target given now is shot on the gun's next step.
+    bool Free() const { return shootRoutine.IsRunning() && targetIndices.empty(); }
     // Nothing in the game calls it: the guns shoot until the level is replaced.
     void EndLevel();
     const std::deque<int>& TargetIndices() const { return targetIndices; }
@@ -26,6 +28,7 @@ private:
     platform::Ref<platform::SceneObject> bulletStartTransf;
     platform::Ref<LevelSetupSquidGame> squidGame;
     std::deque<int> targetIndices;
+    platform::RoutineHandle shootRoutine;
 };
 
 }  // namespace LevelSetupSquidGame

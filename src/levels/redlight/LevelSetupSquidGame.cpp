@@ -3,6 +3,7 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/io/Trace.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupSquidGameSaveHim.h"
@@ -30,6 +31,8 @@ void LevelSetupSquidGame::Bind(platform::FieldBinder& b) {
     b.Field("bloodY", bloodY);
     b.Field("bloodScale", bloodScale);
     b.Field("finishZ", finishZ);
+    b.Field("hallEndZ", hallEndZ);
+    b.Field("gameTime", gameTime);
     b.Field("fovGreen", fovGreen);
     b.Field("fovRed", fovRed);
     b.Field("runnerLayer", runnerLayer);
@@ -42,6 +45,8 @@ void LevelSetupSquidGame::Validate(const platform::ContentCheck& check) const {
     check.Finite("bloodY", bloodY);
     check.Positive("bloodScale", bloodScale);
     check.Finite("finishZ", finishZ);
+    check.InRange("hallEndZ", hallEndZ, finishZ, 1e6f);
+    check.InRange("gameTime", gameTime, 0, 3600);
     check.InRange("runnerLayer", runnerLayer, 0, 31);
     check.InRange("bulletLayer", bulletLayer, 0, 31);
     check.Require(runnerLayer != bulletLayer, "bulletLayer",
@@ -90,29 +95,48 @@ platform::Routine LevelSetupSquidGame::IPlaySimulation() {
     if (MainCharacter* m = mc.Get()) m->StartRunning();
     for (auto& extra : extras)
         if (SquidGameExtra* e = extra.Get()) e->StartRunning();
+    if (gameTime > 0) StartRoutine(ITimeUp());
     BeginAiming();
+}
+
+platform::Routine LevelSetupSquidGame::ITimeUp() {
+    co_await platform::WaitSeconds(gameTime);
+    MarkMC();
 }
 
 platform::Routine LevelSetupSquidGame::IEliminateTargets() {
     float untilNext = kShotCooldown;
     for (;;) {
+        // His shot decides the level: he waits for no cooldown and no extra marked before him.
+        if (!targetIndices.empty() && targetIndices.front() == MainCharacter::PlayerIndex)
+            if (std::size_t gun = NextFreeGun(); gun < guns.size()) HandOut(gun);
         if (untilNext > 0) {
             untilNext -= GetWorld().GetTime().deltaTime;
         } else {
             untilNext = kShotCooldown + platform::Random::Range(-kCooldownSpread, kCooldownSpread);
-            if (!targetIndices.empty() && !guns.empty()) {
-                int index = targetIndices.front();
-                targetIndices.pop_front();
-                if (Gun* g = guns[static_cast<std::size_t>(gunIndex)].Get())
-                    g->AddTarget(index);
-                else
-                    platform::LogContentFault(*this, "guns",
-                                              "entry " + std::to_string(gunIndex) + " is gone");
-                gunIndex = (gunIndex + 1) % static_cast<int>(guns.size());
-            }
+            if (!targetIndices.empty() && !guns.empty())
+                HandOut(static_cast<std::size_t>(gunIndex));
         }
         co_await platform::NextFrame();
     }
+}
+
+void LevelSetupSquidGame::HandOut(std::size_t gun) {
+    const int index = targetIndices.front();
+    targetIndices.pop_front();
+    if (Gun* g = guns[gun].Get())
+        g->AddTarget(index);
+    else
+        platform::LogContentFault(*this, "guns", "entry " + std::to_string(gun) + " is gone");
+    gunIndex = static_cast<int>((gun + 1) % guns.size());
+}
+
+std::size_t LevelSetupSquidGame::NextFreeGun() const {
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        const std::size_t gun = (static_cast<std::size_t>(gunIndex) + i) % guns.size();
+        if (const Gun* g = guns[gun].Get(); g && g->Free()) return gun;
+    }
+    return guns.size();
 }
 
 void LevelSetupSquidGame::Mark(SquidGameExtra& e) {
@@ -127,7 +151,8 @@ void LevelSetupSquidGame::MarkMC() {
     // a second time, as a loss.
     if (!m || m->Marked() || mcWon) return;
     m->GetMarked();
-    targetIndices.push_back(MainCharacter::PlayerIndex);
+    platform::Trace::Emit("act", {{"agent", m->Name()}, {"what", "marked"}});
+    targetIndices.push_front(MainCharacter::PlayerIndex);
 }
 
 platform::SceneObject* LevelSetupSquidGame::GunAimOf(int playerIndex) const {

@@ -1,7 +1,8 @@
 // The red-light level: the main character and a crowd of extras run towards the finish line
 // while the robot's head turns; its vision component marks runners it catches moving, the
-// level hands the marked ones to the guards' guns, one every 0.3 to 0.7 seconds. He arrives
-// unmarked (victory) or is shot (loss).
+// level hands the marked ones to the guards' guns, one every 0.3 to 0.7 seconds, and the main
+// character at once to a free gun, ahead of every extra. He arrives unmarked (victory) or is
+// shot (loss).
 #pragma once
 #include <deque>
 #include <memory>
@@ -47,11 +48,16 @@ public:
     platform::SceneObject* GunAimOf(int playerIndex) const;
     const std::vector<platform::Ref<Gun>>& Guns() const { return guns; }
     float FinishZ() const { return finishZ; }
+    // The main character's local Z at the hall's back wall: a marked one runs on past the
+    // finish line no further.
+    float HallEndZ() const { return hallEndZ; }
+    float GameTime() const { return gameTime; }
     const platform::AssetRef<platform::Material>& FOVGreen() const { return fovGreen; }
     const platform::AssetRef<platform::Material>& FOVRed() const { return fovRed; }
     bool MCWon() const { return mcWon; }
     void SetMCWon(bool won) { mcWon = won; }
-    // Marked runners still waiting for a gun, in the order they were marked.
+    // Marked runners still waiting for a gun, in the order they were marked (the main character
+    // first).
     const std::deque<int>& TargetIndices() const { return targetIndices; }
 
 protected:
@@ -60,6 +66,11 @@ protected:
 private:
     platform::Routine IPlaySimulation();
     platform::Routine IEliminateTargets();
+    platform::Routine ITimeUp();
+    // Gives the first runner waiting to guns[gun]; the next hand-out goes to the gun after it.
+    void HandOut(std::size_t gun);
+    // The first free gun from the one whose turn it is, or guns.size() when none is free.
+    std::size_t NextFreeGun() const;
     Pool& GetPool();
 
     platform::Ref<MainCharacter> mc;
@@ -71,6 +82,10 @@ private:
     float bloodY = 0.02f;
     float bloodScale = 1;
     float finishZ = 0;
+    float hallEndZ = 0;
+    // Seconds the robot's game lasts from the run's start: a main character still short of the
+    // line then is caught, so that no play stands on the field for ever (0: no limit).
+    float gameTime = 0;
     platform::AssetRef<platform::Material> fovGreen;
     platform::AssetRef<platform::Material> fovRed;
     // Layers of the runners' and the bullets' triggers: they meet each other and nothing else.

@@ -1,5 +1,7 @@
 #include "levels/redlight/MainCharacter.h"
 
+#include <algorithm>
+
 #include "levels/redlight/Bullet.h"
 #include "levels/redlight/LevelSetupSquidGame.h"
 #include "platform/content/ContentCheck.h"
@@ -33,7 +35,9 @@ platform::Routine MainCharacter::IRun() {
     const platform::Vec3 kept = transf->GetTransform().LocalPosition();
     float z = kept.z;
     while (z < level->FinishZ() || marked) {
-        z += runningSpeed * Speed() * GetWorld().GetTime().deltaTime;
+        // Marked, he runs on past the line until shot, but not through the hall's back wall.
+        z = std::min(z + runningSpeed * Speed() * GetWorld().GetTime().deltaTime,
+                     std::max(level->HallEndZ(), kept.z));
         transf->GetTransform().SetLocalPosition({kept.x, kept.y, z});
         co_await platform::NextFrame();
         if (!transf || !(level = levelSetupSquidGame.Get())) co_return;
