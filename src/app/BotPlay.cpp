@@ -422,6 +422,7 @@ private:
     void Heard(std::string_view event, const platform::Trace::Fields& fields) {
         if (event == "level") {
             result_.levelTemplate = fields.value("template", "");
+            result_.lap = fields.value("lap", 1);
         } else if (event == "phase") {
             if (fields.value("to", "") == "SpeedManipulation") result_.stageStarts.push_back(now_);
             if (fields.value("from", "") == "SpeedManipulation") result_.stageEnds.push_back(now_);
@@ -459,6 +460,7 @@ nlohmann::json ToJson(const BotPlay::Result& r) {
             {"changed", r.changed},
             {"levelTemplate", r.levelTemplate},
             {"playLimit", r.playLimit},
+            {"lap", r.lap},
             {"heldToEnd", r.heldToEnd},
             {"script", r.script},
             {"frames", r.frames}};
@@ -477,6 +479,7 @@ BotPlay::Result FromJson(const nlohmann::json& j) {
     j.at("changed").get_to(r.changed);
     j.at("levelTemplate").get_to(r.levelTemplate);
     j.at("playLimit").get_to(r.playLimit);
+    j.at("lap").get_to(r.lap);
     j.at("heldToEnd").get_to(r.heldToEnd);
     j.at("script").get_to(r.script);
     j.at("frames").get_to(r.frames);

@@ -63,6 +63,7 @@ public:
         std::vector<std::string> changed;
         std::string levelTemplate;  // the level's template, as the trace names it
         double playLimit = 0;       // the level's stated limit of a play (LevelSetup)
+        int lap = 1;                // the level's lap through the templates
         // The last press was still held when its stage or the play ended: a longer hold plays
         // the same.
         bool heldToEnd = false;

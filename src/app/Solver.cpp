@@ -60,6 +60,7 @@ public:
         BotPlay::Result base = Play({});
         report_.agents = base.agents;
         report_.levelTemplate = base.levelTemplate;
+        report_.lap = base.lap;
         report_.nothing = base.outcome;
         report_.nothingEnd = base.endTime;
         report_.nothingLoses = base.outcome == Outcome::Loss;
@@ -493,8 +494,8 @@ Outcome Solver::OutcomeAt(const Grid& grid, double at, double hold) {
 }
 
 void Solver::Print(const Report& r, const BotPlay::Setup& setup, std::ostream& out) {
-    out << "level " << r.level << " (" << r.levelTemplate << "), seed " << setup.seed << ", dt "
-        << setup.dt << " s; speed agents:";
+    out << "level " << r.level << " (" << r.levelTemplate << ", lap " << r.lap << "), seed "
+        << setup.seed << ", dt " << setup.dt << " s; speed agents:";
     for (const auto& a : r.agents) out << " " << a;
     out << "\ndoing nothing: " << BotPlay::OutcomeName(r.nothing) << " at " << Seconds(r.nothingEnd)
         << " s; a play is undecided after " << Seconds(r.playSeconds) << " s\n";
@@ -598,6 +599,8 @@ int RunSolve(const Options& options) {
     const std::filesystem::path dir = options.solveOut.value_or(".");
     std::string name = std::filesystem::path(report.levelTemplate).filename().string();
     if (name.empty()) name = "level" + std::to_string(setup.level);
+    // A later lap's scripts beside the first lap's, not over them.
+    if (report.lap > 1) name += "-lap" + std::to_string(report.lap);
     char dtText[48] = "";
     if (options.dt) std::snprintf(dtText, sizeof dtText, " --dt %.17g", setup.dt);
     const std::string replay = "# Replay: speedgame --headless --level " +

@@ -61,6 +61,7 @@ public:
     struct Report {
         int level = 1;
         std::string levelTemplate;
+        int lap = 1;
         std::vector<std::string> agents;
         BotPlay::Outcome nothing = BotPlay::Outcome::Undecided;
         double nothingEnd = 0;

@@ -17,6 +17,7 @@
 #include "platform/io/Trace.h"
 #include "progress/PlayerDataManager.h"
 #include "ui/CashReward.h"
+#include "ui/LevelNumberUI.h"
 #include "ui/PopupLoss.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupVictory.h"
@@ -97,6 +98,7 @@ void GameManager::StartLevel() {
         levels->InitLevel(Level());
     else
         platform::Log::Error("No level manager in the scene");
+    if (LevelNumberUI* number = LevelNumberUI::Instance()) number->ShowLevel(Level());
     if (SpeedMaster* master = SpeedMaster::Instance()) master->StartLevel();
 }
 

@@ -1,7 +1,11 @@
 #include "flow/LevelManager.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/SceneBuilder.h"
 #include "platform/core/World.h"
 #include "platform/io/Log.h"
 #include "platform/io/Trace.h"
@@ -28,6 +32,8 @@ bool HoldsManagers(const platform::Prefab& level) {
 std::string TemplateField(std::size_t index) {
     return "levelSetupTemplates[" + std::to_string(index) + "]";
 }
+
+std::string LapsField(std::size_t index) { return "laps[" + std::to_string(index) + "]"; }
 }  // namespace
 
 void LevelManager::Validate(const platform::ContentCheck& check) const {
@@ -37,21 +43,100 @@ void LevelManager::Validate(const platform::ContentCheck& check) const {
             check.Require(!HoldsManagers(*ref.Load()), TemplateField(i),
                           "template '" + ref.name + "' " + kHoldsManagers);
     }
+    for (std::size_t t = 0; t < laps.size(); ++t) {
+        const LapTable& table = laps[t];
+        const std::string field = LapsField(t);
+        table.Check(check, field);
+        check.Require(LapsOf(table.levelTemplate) == &table, field + ".template",
+                      "'" + table.levelTemplate + "' has a lap table already");
+        const auto ref = std::find_if(levelSetupTemplates.begin(), levelSetupTemplates.end(),
+                                      [&](const auto& r) { return r.name == table.levelTemplate; });
+        check.Require(ref != levelSetupTemplates.end(), field + ".template",
+                      "'" + table.levelTemplate + "' is not in levelSetupTemplates");
+        if (!ref->LoadedAtOnce()) continue;
+        const auto index = static_cast<std::size_t>(ref - levelSetupTemplates.begin());
+        for (int lap = 2; lap <= table.LastLap(); ++lap) {
+            try {
+                InLap(index, table, lap);
+            } catch (const std::invalid_argument& e) {
+                check.Require(false, field, e.what());
+            }
+        }
+    }
+}
+
+const LapTable* LevelManager::LapsOf(const std::string& levelTemplate) const {
+    for (const LapTable& table : laps)
+        if (table.levelTemplate == levelTemplate) return &table;
+    return nullptr;
+}
+
+std::shared_ptr<const platform::Prefab> LevelManager::InLap(std::size_t index,
+                                                            const LapTable& table, int lap) const {
+    const std::pair key{index, lap};
+    if (auto it = lapTemplates_.find(key); it != lapTemplates_.end()) return it->second;
+    const auto& ref = levelSetupTemplates[index];
+    const std::shared_ptr<const platform::Prefab> authored = ref.Load();
+    try {
+        auto made = std::make_shared<const platform::Prefab>(*ref.store, authored->Name(),
+                                                             table.Apply(authored->Tree(), lap));
+        // The same checks as the authored template's: a lap can make a value one refuses.
+        platform::SceneBuilder::Validate(*ref.store, {&made->Tree()}, false);
+        lapTemplates_[key] = made;
+        return made;
+    } catch (const std::exception& e) {
+        throw std::invalid_argument("lap " + std::to_string(lap) + " of '" + ref.name +
+                                    "': " + e.what());
+    }
+}
+
+std::size_t LevelManager::TemplateIndex(int level) const {
+    // 64-bit: level - 1 must not overflow for the smallest level number.
+    const long long n = static_cast<long long>(levelSetupTemplates.size());
+    return static_cast<std::size_t>(((static_cast<long long>(level) - 1) % n + n) % n);
 }
 
 std::shared_ptr<const platform::Prefab> LevelManager::GetLevelSetupTemplate(int level) const {
     if (levelSetupTemplates.empty()) return nullptr;
-    // 64-bit: level - 1 must not overflow for the smallest level number.
-    long long n = static_cast<long long>(levelSetupTemplates.size());
-    long long index = ((static_cast<long long>(level) - 1) % n + n) % n;
-    const auto& ref = levelSetupTemplates[static_cast<std::size_t>(index)];
+    const std::size_t index = TemplateIndex(level);
+    const auto& ref = levelSetupTemplates[index];
     std::shared_ptr<const platform::Prefab> chosen = ref.Load();
+    const std::string file = ref.store->PathOf(ref.name, platform::Prefab::kFileExtension);
     if (HoldsManagers(*chosen))
+        throw platform::ContentError(file, Name(), "LevelManager." + TemplateField(index),
+                                     "template '" + ref.name + "' " + kHoldsManagers);
+    const LapTable* table = LapsOf(ref.name);
+    const int lap = PlayedLap(level);
+    if (lap < 2) return chosen;
+    try {
+        return InLap(index, *table, lap);
+    } catch (const std::invalid_argument& e) {
         throw platform::ContentError(
-            ref.store->PathOf(ref.name, platform::Prefab::kFileExtension), Name(),
-            "LevelManager." + TemplateField(static_cast<std::size_t>(index)),
-            "template '" + ref.name + "' " + kHoldsManagers);
-    return chosen;
+            file, Name(),
+            "LevelManager." + LapsField(static_cast<std::size_t>(table - laps.data())), e.what());
+    }
+}
+
+int LevelManager::Lap(int level) const {
+    const long long n = static_cast<long long>(levelSetupTemplates.size());
+    if (n == 0 || level <= n) return 1;
+    return static_cast<int>((static_cast<long long>(level) - 1) / n + 1);
+}
+
+int LevelManager::PlayedLap(int level) const {
+    if (levelSetupTemplates.empty()) return 1;
+    const LapTable* table = LapsOf(levelSetupTemplates[TemplateIndex(level)].name);
+    return table ? std::min(Lap(level), table->LastLap()) : 1;
+}
+
+bool LevelManager::BeginsLap(int level) const {
+    const long long n = static_cast<long long>(levelSetupTemplates.size());
+    return n > 0 && level > n && (static_cast<long long>(level) - 1) % n == 0;
+}
+
+bool LevelManager::Harder(int lap) const {
+    return lap >= 2 && std::any_of(laps.begin(), laps.end(),
+                                   [lap](const LapTable& t) { return t.LastLap() >= lap; });
 }
 
 void LevelManager::InitLevel(int level) {
@@ -79,7 +164,8 @@ void LevelManager::InitLevel(int level) {
     if (!levelSetup)
         platform::Log::Error("Level template '" + chosen->Name() +
                              "' has no LevelSetup on its root");
-    platform::Trace::Emit("level", {{"level", level}, {"template", chosen->Name()}});
+    platform::Trace::Emit("level",
+                          {{"level", level}, {"lap", Lap(level)}, {"template", chosen->Name()}});
 }
 
 std::vector<std::string> LevelManager::TemplateNames() const {

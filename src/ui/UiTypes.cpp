@@ -8,6 +8,7 @@
 #include "ui/FlyingResourceGenerator.h"
 #include "ui/GameplayScreenSizeFitter.h"
 #include "ui/HandIcon.h"
+#include "ui/LevelNumberUI.h"
 #include "ui/Popup.h"
 #include "ui/PopupLoss.h"
 #include "ui/PopupManager.h"
@@ -35,4 +36,5 @@ void RegisterUiTypes(platform::ComponentRegistry& registry) {
     registry.Add<FlyingResourceGenerator>("FlyingResourceGenerator");
     registry.Add<Tween>("Tween");
     registry.Add<GameplayScreenSizeFitter>("GameplayScreenSizeFitter");
+    registry.Add<LevelNumberUI>("LevelNumberUI");
 }

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "app/BotPlay.h"
+#include "app/Game.h"
 #include "app/Solver.h"
+#include "flow/LevelManager.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
 
@@ -191,16 +193,38 @@ TEST_F(LevelBot, TheOldManWindowsAgreeWithSeparateRunsOfTheProgram) {
     }
 }
 
-// Each level of the main scene's list has a case of its own (a level's search takes seconds);
-// the list may hold at most kMostLevels, which a test checks.
-constexpr int kMostLevels = 12;
+// Each level has a case of its own (a level's search takes seconds) up to kMostLevels, which
+// must reach every lap of every template that plays values of its own (a test checks): from
+// its template's last lap on, a level plays what the level a lap before it played.
+constexpr int kMostLevels = 15;
+
+namespace {
+// A level's lap and the lap whose values it plays, as the main scene's level manager says.
+struct LevelLaps {
+    std::string levelTemplate;
+    int lap = 1, played = 1;
+};
+LevelLaps LapsOf(const BotPlay::Setup& setup, int level) {
+    Game game({.contentDir = setup.contentDir, .dataDir = setup.dataRoot + "/laps", .seed = 1});
+    const LevelManager& levels = *LevelManager::Instance();
+    const auto templates = levels.TemplateNames();
+    return {templates[static_cast<std::size_t>(level - 1) % templates.size()], levels.Lap(level),
+            levels.PlayedLap(level)};
+}
+}  // namespace
 
 class LevelBotOnEveryLevel : public LevelBot, public ::testing::WithParamInterface<int> {};
 
-TEST_F(LevelBot, TheMainSceneListsNoMoreLevelsThanTheFairnessTestHasCases) {
+TEST_F(LevelBot, TheFairnessTestReachesEveryLapOfEveryTemplate) {
     const auto templates = BotPlay::LevelTemplates(Setup(1));
-    EXPECT_FALSE(templates.empty());
-    EXPECT_LE(templates.size(), static_cast<std::size_t>(kMostLevels));
+    ASSERT_FALSE(templates.empty());
+    for (int level = kMostLevels + 1; level <= kMostLevels + static_cast<int>(templates.size());
+         ++level) {
+        const LevelLaps laps = LapsOf(Setup(level), level);
+        EXPECT_LT(laps.played, laps.lap)
+            << "level " << level << " (" << laps.levelTemplate << ") plays lap " << laps.played
+            << " of its own, beyond the fairness test's " << kMostLevels << " levels";
+    }
 }
 
 // The bound of the search in CI: press times every half second (the ends of the widest window
@@ -210,12 +234,12 @@ TEST_P(LevelBotOnEveryLevel, IsWinnableLosableAndFairAndItsSolutionsAgree) {
     BotPlay::Setup setup = Setup(GetParam());
     setup.seconds = 60;
     setup.content = std::make_shared<platform::AssetStore>(setup.contentDir);
-    const std::vector<std::string> templates = BotPlay::LevelTemplates(setup);
-    const std::size_t n = static_cast<std::size_t>(GetParam()) - 1;
-    if (n >= templates.size())
-        GTEST_SKIP() << "the main scene lists " << templates.size() << " levels";
-    const std::string name = std::filesystem::path(templates[n]).filename().string();
-    SCOPED_TRACE(templates[n]);
+    const LevelLaps laps = LapsOf(setup, GetParam());
+    if (laps.played < laps.lap)
+        GTEST_SKIP() << laps.levelTemplate << " plays lap " << laps.played
+                     << " again, searched a lap before";
+    const std::string name = std::filesystem::path(laps.levelTemplate).filename().string();
+    SCOPED_TRACE(laps.levelTemplate + ", lap " + std::to_string(laps.lap));
     Solver::Limits limits = Coarse();
     limits.step = 0.5;
     Solver::Report report = Solver::Solve(setup, limits);
@@ -226,9 +250,10 @@ TEST_P(LevelBotOnEveryLevel, IsWinnableLosableAndFairAndItsSolutionsAgree) {
     EXPECT_TRUE(report.pressCanLose) << printed.str();
     EXPECT_GE(report.widest, 0.5) << printed.str();
     EXPECT_EQ(report.undecided, 0) << printed.str();
+    if (laps.lap > 1) return;
 
     // Each committed solution of the level plays as its name says, and the bot's own
-    // press at its time and for its hold ends the same.
+    // press at its time and for its hold ends the same (the solutions play the first lap).
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(SPEEDGAME_CONTENT_DIR) + "/solutions")) {
         const std::string file = entry.path().filename().string();

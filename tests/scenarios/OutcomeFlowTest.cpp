@@ -6,14 +6,20 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 
+#include "app/Game.h"
 #include "app/HeadlessRunner.h"
 #include "flow/GameManager.h"
 #include "flow/LevelSetup.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/input/InputScript.h"
+#include "platform/ui/Text.h"
 #include "support/SaveFile.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
+#include "ui/PopupManager.h"
+#include "ui/PopupVictory.h"
 
 namespace {
 // A level that decides its outcome a fixed time after the tap.
@@ -60,14 +66,23 @@ protected:
     }
     // Runs the fixture's winning level with these values of the cash reward.
     void Reward(const std::string& fields) {
+        Managers(
+            R"({ "type": "LevelManager", "levelSetupTemplates": [ { "asset": "levels/win" } ] },
+                   { "type": "CashReward", )" +
+            fields + " }");
+    }
+    // The main scene's managers with these components over the fixture's.
+    void Managers(const std::string& components) {
         overlay = true;
         std::filesystem::create_directories(dir.File("content"));
         std::ofstream(dir.File("content/main.scene.json"))
             << R"({ "objects": [ { "prefab": "scene/game", "overrides": { "Managers": {
-                 "components": [
-                   { "type": "LevelManager", "levelSetupTemplates": [ { "asset": "levels/win" } ] },
-                   { "type": "CashReward", )"
-            << fields << " } ] } } } ] }";
+                 "components": [ )"
+            << components << " ] } } } ] }";
+    }
+    std::string Content() const {
+        return (overlay ? dir.File("content") + ":" : std::string()) + SPEEDGAME_TEST_DIR +
+               "/fixtures/victory:" + SPEEDGAME_CONTENT_DIR;
     }
     std::int32_t SavedCash() {
         auto record = ReadSaveFile(dir.File("data/player.kvel"));
@@ -81,8 +96,7 @@ protected:
         Options o;
         o.headless = true;
         o.dataDir = dir.File("data");
-        o.contentDir = (overlay ? dir.File("content") + ":" : std::string()) + SPEEDGAME_TEST_DIR +
-                       "/fixtures/victory:" + SPEEDGAME_CONTENT_DIR;
+        o.contentDir = Content();
         o.script = dir.File("input.script");
         o.trace = dir.File("trace.jsonl");
         o.seconds = 6;
@@ -306,4 +320,41 @@ TEST_F(OutcomeFlow, AtTheTopOfTheRangeTheCashStaysAtItsLimitAndOnlyWhatWasPaidFl
     auto counts = Events(trace, "cash");
     ASSERT_EQ(counts.size(), 4u) << "the start, then one icon for each unit paid";
     EXPECT_EQ(counts.back()["target"], kMax);
+}
+
+TEST_F(OutcomeFlow, TheVictoryPanelOfALapsLastLevelSaysTheNextLapBeginsAndWhetherItIsHarder) {
+    // Two winning templates, the first a little different in lap 2 only.
+    Managers(R"({ "type": "LevelManager",
+                  "levelSetupTemplates": [ { "asset": "levels/win" }, { "asset": "levels/win" } ],
+                  "laps": [ { "template": "levels/win", "values": [
+                    { "component": "TestOutcomeLevel", "field": "after", "perLap": [1] } ] } ] })");
+    Game game({.contentDir = Content(), .dataDir = dir.File("data"), .level = 2, .seed = 1});
+    // Levels 2, 3 and 4 won in turn: each panel is open at 2.5 s of its 3 s.
+    std::istringstream text(
+        "0.2 tap\n3.0 tap @ContinueButton\n3.2 tap\n6.0 tap @ContinueButton\n6.2 tap\n");
+    platform::InputScript script = platform::InputScript::Parse(text, "test");
+    double t = 0;
+    game.SetInputFeed([&] {
+        script.Apply(t,
+                     [&](const std::string& name) { return game.Interface().ElementCentre(name); });
+    });
+    auto until = [&](double end) {
+        for (; t < end - 1e-9; t += 1.0 / 60) game.RunFrame(1.0f / 60);
+    };
+    auto line = [&] {
+        PopupVictory* panel = PopupManager::Instance()->GetPopup<PopupVictory>();
+        EXPECT_TRUE(panel && panel->IsShowing());
+        return panel ? panel->GetTransform()
+                           .Find("Panel/LapLine")
+                           ->Owner()
+                           .GetComponent<platform::Text>()
+                           ->text
+                     : std::string("no panel");
+    };
+    for (const auto& [at, expected] :
+         {std::pair{2.5, "LAP 2 BEGINS: A LITTLE HARDER"}, {5.5, ""}, {8.5, "LAP 3 BEGINS"}}) {
+        until(at);
+        EXPECT_EQ(line(), expected)
+            << "at " << at << " s, after level " << GameManager::Instance()->Level() - 1;
+    }
 }

@@ -5,6 +5,7 @@
 #include "app/Game.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "support/Canvas.h"
 #include "support/SaveFile.h"
 #include "support/TempDir.h"
 #include "ui/CashUI.h"
@@ -13,11 +14,6 @@ namespace {
 class CashCounterInGame : public ::testing::Test {
 protected:
     TempDir dir;
-    static platform::SceneObject& Find(Game& game, const std::string& path) {
-        auto* found = game.GetWorld().Roots().front()->GetTransform().Find("Canvas/" + path);
-        EXPECT_NE(found, nullptr) << path;
-        return found->Owner();
-    }
 };
 }  // namespace
 
@@ -27,18 +23,21 @@ TEST_F(CashCounterInGame, ShowsTheSavedCashAtTheStartThenSlidesOut) {
     WriteSaveFile(dir.File("player.kvel"), saved);
     Game game({.contentDir = SPEEDGAME_CONTENT_DIR, .dataDir = dir.Path().string(), .seed = 1});
     game.RunFrame(1.0f / 60);
-    auto* counter = Find(game, "CashCounter").GetComponent<CashUI>();
+    auto* counter = CanvasObject(game, "CashCounter").GetComponent<CashUI>();
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->GetState(), ResourceUI::State::Shown);
-    EXPECT_EQ(Find(game, "CashCounter/Amount").GetComponent<platform::Text>()->text, "1234");
+    EXPECT_EQ(CanvasObject(game, "CashCounter/Amount").GetComponent<platform::Text>()->text,
+              "1234");
     const platform::ScreenRect shown =
-        Find(game, "CashCounter").GetComponent<platform::RectTransform>()->GetScreenRect();
+        CanvasObject(game, "CashCounter").GetComponent<platform::RectTransform>()->GetScreenRect();
     EXPECT_LT(shown.min.x, 720 - 100) << "the number's room is on the screen";
     for (int i = 0; i < 60 * 4; ++i) game.RunFrame(1.0f / 60);
     EXPECT_EQ(counter->GetState(), ResourceUI::State::Hidden);
-    EXPECT_GE(
-        Find(game, "CashCounter").GetComponent<platform::RectTransform>()->GetScreenRect().min.x,
-        720)
+    EXPECT_GE(CanvasObject(game, "CashCounter")
+                  .GetComponent<platform::RectTransform>()
+                  ->GetScreenRect()
+                  .min.x,
+              720)
         << "beyond the right edge";
 }
 
@@ -50,6 +49,6 @@ TEST_F(CashCounterInGame, RecordingModeHidesTheCounterTheFlyingIconsAndTheReward
     for (const char* path :
          {"CashCounter", "FlyingResources", "Panels/PopupVictory/Panel/Reward"}) {
         SCOPED_TRACE(path);
-        EXPECT_FLOAT_EQ(Find(game, path).GetComponent<platform::CanvasGroup>()->alpha, 0);
+        EXPECT_FLOAT_EQ(CanvasObject(game, path).GetComponent<platform::CanvasGroup>()->alpha, 0);
     }
 }

@@ -88,6 +88,16 @@ public:
             });
     }
 
+    // A list of records, each a JSON object of the fields its own Bind lists (a table of
+    // values inside one component's content).
+    template <class T>
+    requires requires(T& record, FieldBinder& b) { record.Bind(b); }
+    void Field(const char* name, std::vector<T>& records) {
+        RecordListField(
+            name, [&records](std::size_t n) { records.resize(n); },
+            [&records](std::size_t i, FieldBinder& b) { records[i].Bind(b); });
+    }
+
     template <class T>
     void Field(const char* name, std::vector<LazyAssetRef<T>>& assets) {
         AssetListField(
@@ -110,6 +120,8 @@ protected:
     virtual void AssetField(const char*, const AssetSlot&) {}
     virtual void AssetListField(const char*, const std::function<void(std::size_t)>&,
                                 const std::function<AssetSlot(std::size_t)>&) {}
+    virtual void RecordListField(const char*, const std::function<void(std::size_t)>& /*resize*/,
+                                 const std::function<void(std::size_t, FieldBinder&)>& /*bind*/) {}
 
 private:
     template <class T>

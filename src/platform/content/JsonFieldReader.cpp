@@ -263,9 +263,30 @@ void JsonFieldReader::Field(const char* name, std::vector<BoundOperation>& v) {
     }
 }
 
+void JsonFieldReader::RecordListField(const char* name,
+                                      const std::function<void(std::size_t)>& resize,
+                                      const std::function<void(std::size_t, FieldBinder&)>& bind) {
+    const json* value = Take(name);
+    if (!value) return;
+    if (!value->is_array()) Fail(name, "expected an array of objects");
+    resize(value->size());
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const std::string field = std::string(name) + "[" + std::to_string(i) + "]";
+        if (!(*value)[i].is_object()) Fail(field, "expected an object");
+        // A record's faults are named by their place: "LevelManager.laps[1].perLap".
+        Context context = context_;
+        context.componentType += "." + field;
+        JsonFieldReader record((*value)[i], std::move(context));
+        record.isRecord_ = true;
+        bind(i, record);
+        record.Finish();
+    }
+}
+
 void JsonFieldReader::Finish() const {
     for (const auto& [key, unused] : fields_.items()) {
-        if (key == "type" || key == "enabled" || key.starts_with("__")) continue;
+        if (key.starts_with("__")) continue;
+        if (!isRecord_ && (key == "type" || key == "enabled")) continue;
         if (!taken_.count(key)) Fail(key, "unknown field");
     }
 }

@@ -56,6 +56,8 @@ protected:
     void AssetField(const char* name, const AssetSlot& slot) override;
     void AssetListField(const char* name, const std::function<void(std::size_t)>& resize,
                         const std::function<AssetSlot(std::size_t)>& at) override;
+    void RecordListField(const char* name, const std::function<void(std::size_t)>& resize,
+                         const std::function<void(std::size_t, FieldBinder&)>& bind) override;
 
 private:
     const nlohmann::json* Take(const char* name);
@@ -70,6 +72,7 @@ private:
     const nlohmann::json& fields_;
     Context context_;
     std::set<std::string> taken_;
+    bool isRecord_ = false;  // a record of a list, not a component: "type" is no key of its own
 };
 
 }  // namespace platform
