@@ -339,6 +339,8 @@ int main(int argc, char** argv) {
                   {"rotYMax", 35},
                   {"speedLow", 0.05f},
                   {"speedHigh", 1.6f},
+                  {"victoryLine", "He crossed the line\nand no one saw him!"},
+                  {"lossLine", "The robot saw him move.\nHold him still as it looks."},
                   {"mc", Ref("MainCharacter")},
                   {"extras", extras},
                   {"robot", Ref("Robot")},

@@ -26,6 +26,8 @@ void LevelSetup::Bind(platform::FieldBinder& b) {
     b.Field("speedHigh", speedHigh);
     b.Field("winningButton", winningButton);
     b.Field("playLimit", playLimit);
+    b.Field("victoryLine", victoryLine);
+    b.Field("lossLine", lossLine);
 }
 
 void LevelSetup::Validate(const platform::ContentCheck& check) const {

@@ -52,6 +52,8 @@ public:
     // it; 0 when it states none (the level bot then allows three times as long as doing nothing
     // takes).
     float PlayLimit() const { return playLimit; }
+    // The line the level's victory or loss panel reads; empty: the panel's own.
+    const std::string& OutcomeLine(bool victory) const { return victory ? victoryLine : lossLine; }
     // The button a first-time player is shown (kSpeedUp, kSlowDown), or empty for no hint.
     const std::string& WinningButton() const { return winningButton; }
 
@@ -89,4 +91,6 @@ private:
     float speedHigh = 2;
     float playLimit = 0;
     std::string winningButton;
+    std::string victoryLine;
+    std::string lossLine;
 };

@@ -9,6 +9,7 @@
 #include "ui/GameplayScreenSizeFitter.h"
 #include "ui/HandIcon.h"
 #include "ui/LevelNumberUI.h"
+#include "ui/OutcomeLine.h"
 #include "ui/Popup.h"
 #include "ui/PopupLoss.h"
 #include "ui/PopupManager.h"
@@ -23,6 +24,7 @@ void RegisterUiTypes(platform::ComponentRegistry& registry) {
     registry.Add<Popup>("Popup");
     registry.Add<FitInCanvas>("FitInCanvas");
     registry.Add<HandIcon>("HandIcon");
+    registry.Add<OutcomeLine>("OutcomeLine");
     registry.Add<PopupManager>("PopupManager");
     registry.Add<PopupVictory>("PopupVictory");
     registry.Add<PopupLoss>("PopupLoss");

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "support/LevelList.h"
@@ -27,15 +26,7 @@ std::vector<std::string> SolutionScripts() {
 }
 
 // Long enough for the script's last command and what follows it (a level started anew).
-double SecondsFor(const std::string& script) {
-    std::ifstream in(script);
-    double last = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        if (double t = 0; words >> t) last = std::max(last, t);
-    }
-    return last + 5;
-}
+double SecondsFor(const std::string& script) { return WholeRun::LastCommandTime(script) + 5; }
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -3,10 +3,12 @@
 #pragma once
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -63,6 +65,17 @@ struct WholeRun {
             result.output.append(buffer, n);
         result.status = WEXITSTATUS(pclose(pipe));
         return result;
+    }
+
+    // The game time of a script file's last command.
+    static double LastCommandTime(const std::string& script) {
+        std::ifstream in(script);
+        double last = 0;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            if (double t = 0; words >> t) last = std::max(last, t);
+        }
+        return last;
     }
 
     // A committed solution script: content/solutions/<name>.
