@@ -35,8 +35,6 @@ Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
     settings.headless = config.headless;
     settings.recording = config.recording;
     settings.level = config.level;
-    settings.seed = config.seed;
-    settings.dataDir = config.dataDir;
     world_.MakeActive();
     platform::Random::Seed(config.seed);
     platform::Screen::SetSize(config.width, config.height);

@@ -5,7 +5,7 @@
 #include "platform/loop/Quit.h"
 
 int RunHeadless(const Options& options) {
-    Run run = Run::Begin(options, /*headless=*/true);
+    Run run = Run::Begin(options);
     if (run.failure) return run.failure;
     RunSession* session = run.session.get();
     Game* game = run.game.get();

@@ -87,9 +87,8 @@ int RunSession::End() {
     return 2;
 }
 
-Run Run::Begin(const Options& options, bool headless) {
+Run Run::Begin(const Options& options) {
     Game::Config config = Game::FromOptions(options);
-    config.headless = headless;
     Run run;
     run.session = RunSession::Open(options, config.dataDir, config.seed);
     if (!run.session) {

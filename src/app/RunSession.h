@@ -51,7 +51,8 @@ struct Run {
     std::unique_ptr<Game> game;
     int failure = 0;  // else the exit status: 2 for the script or trace, 3 for the content
 
-    static Run Begin(const Options& options, bool headless);
+    // Windowed or headless as options.headless says.
+    static Run Begin(const Options& options);
 };
 
 // The frames of a run of `seconds` at the fixed step `dt`, windowed or headless alike. Frame n

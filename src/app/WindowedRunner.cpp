@@ -17,7 +17,7 @@
 #include "platform/loop/Quit.h"
 
 int RunWindowed(const Options& options) {
-    Run run = Run::Begin(options, /*headless=*/false);
+    Run run = Run::Begin(options);
     if (run.failure) return run.failure;
     platform::Window* window = run.game->View().GetWindow();
     if (!window) {

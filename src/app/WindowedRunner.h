@@ -4,6 +4,7 @@
 #pragma once
 #include "app/Options.h"
 
+// The options as given without --headless.
 // Returns the exit status: 0 after a normal run, 1 when no window can be opened, 2 for an
 // unreadable script or trace file, 3 for bad content.
 int RunWindowed(const Options& options);

@@ -1,8 +1,22 @@
 #include "platform/content/ComponentRegistry.h"
 
-#include <cassert>
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 namespace platform {
+
+namespace {
+// The type's name as the source writes it, for messages.
+std::string Readable(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+}  // namespace
 
 ComponentRegistry& ComponentRegistry::Global() {
     static ComponentRegistry registry;
@@ -10,8 +24,14 @@ ComponentRegistry& ComponentRegistry::Global() {
 }
 
 void ComponentRegistry::Add(const std::string& name, Entry entry) {
+    if (auto it = entries_.find(name); it != entries_.end()) {
+        if (it->second.type == entry.type) return;
+        throw std::logic_error("the component type name '" + name + "' is registered twice: for " +
+                               Readable(it->second.type) + " at " + it->second.where +
+                               ", and for " + Readable(entry.type) + " at " + entry.where);
+    }
     names_.insert_or_assign(entry.type, name);
-    entries_.insert_or_assign(name, std::move(entry));
+    entries_.emplace(name, std::move(entry));
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -16,10 +17,15 @@ public:
     static ComponentRegistry& Global();
 
     // Registers T under name; an abstract T can be named in references but not created.
+    // Registering T again under its name changes nothing (every run registers its types);
+    // a name already given to another type throws std::logic_error naming both registrations,
+    // so that a new level's class cannot silently take an existing level's name.
     template <class T>
-    void Add(const std::string& name) {
+    void Add(const std::string& name,
+             std::source_location where = std::source_location::current()) {
         Entry entry{std::type_index(typeid(T)), nullptr,
-                    [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
+                    [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+                    std::string(where.file_name()) + ":" + std::to_string(where.line())};
         if constexpr (!std::is_abstract_v<T>)
             entry.create = [] {
                 auto component = std::make_unique<T>();
@@ -42,6 +48,7 @@ private:
         std::type_index type;
         std::function<std::unique_ptr<Component>()> create;
         std::function<bool(const Component&)> is;
+        std::string where;  // the registering call's file and line
     };
     void Add(const std::string& name, Entry entry);
 

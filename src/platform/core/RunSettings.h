@@ -1,9 +1,7 @@
 // What the command line asks of one run beyond the content, resolved once by the program before
 // the main scene builds and read from here by engine and game alike.
 #pragma once
-#include <cstdint>
 #include <optional>
-#include <string>
 
 #include "platform/core/RunContext.h"
 
@@ -13,8 +11,6 @@ struct RunSettings {
     bool headless = true;      // no window and no sound device
     bool recording = false;    // recording mode whatever the content says
     std::optional<int> level;  // the level to play from the run's start (not saved by itself)
-    std::uint64_t seed = 0;    // of every random draw
-    std::string dataDir;       // the persistent data directory
 #ifdef __EMSCRIPTEN__
     static constexpr bool kCanQuit = false;  // a page cannot close its own tab
 #else

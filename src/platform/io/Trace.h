@@ -25,7 +25,8 @@ public:
     static const std::string& WriteError();
     // Installs the listener (an empty one removes it); its owner removes it before it dies.
     static void Listen(Listener listener);
-    // The frame loop sets the clock at the start of every frame.
+    // The game time and frame the next events are stamped with: the runner sets them before
+    // every frame (the frame loop does not know the trace).
     static void SetClock(double seconds, std::int64_t frame);
     // fields: a JSON object (or null for none); its members follow "ev" in their order.
     static void Emit(std::string_view event, const Fields& fields = Fields());
