@@ -5,33 +5,16 @@
 #include <tuple>
 
 #include "platform/math/Mathf.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/SizedShapes.h"
 
 namespace platform {
 namespace {
 
-class Builder {
+class Builder : public MeshBuilder {
 public:
-    explicit Builder(const Color& color) : mesh_(std::make_shared<Mesh>()), color_(color) {}
+    using MeshBuilder::MeshBuilder;
 
-    std::uint32_t Vertex(const Vec3& p, const Vec3& n, Vec2 uv) {
-        mesh_->vertices.push_back(p);
-        mesh_->normals.push_back(n);
-        mesh_->uv.push_back(uv);
-        mesh_->colors.push_back(color_);
-        return static_cast<std::uint32_t>(mesh_->vertices.size() - 1);
-    }
-    // Winds the triangle clockwise seen from the side its vertex normals point to.
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const auto& v = mesh_->vertices;
-        const auto& n = mesh_->normals;
-        Vec3 face = Vec3::Cross(v[b] - v[a], v[c] - v[a]);
-        if (Vec3::Dot(face, n[a] + n[b] + n[c]) < 0) std::swap(b, c);
-        mesh_->triangles.insert(mesh_->triangles.end(), {a, b, c});
-    }
-    void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        Triangle(a, b, c);
-        Triangle(a, c, d);
-    }
     // A flat face: centre, outward normal and the two half-extents along it.
     void Face(const Vec3& centre, const Vec3& normal, const Vec3& right, const Vec3& up) {
         std::uint32_t a = Vertex(centre - right - up, normal, {0, 0});
@@ -40,32 +23,6 @@ public:
         std::uint32_t d = Vertex(centre + right - up, normal, {1, 0});
         Quad(a, b, c, d);
     }
-    // Rings of (y offset, latitude) around Y joined into a closed surface.
-    void Revolve(const std::vector<std::pair<float, float>>& rings, float radius, int segments) {
-        std::vector<std::uint32_t> previous;
-        for (std::size_t r = 0; r < rings.size(); ++r) {
-            auto [offset, lat] = rings[r];
-            std::vector<std::uint32_t> ring;
-            for (int s = 0; s <= segments; ++s) {
-                float lon = 2 * Mathf::PI * s / segments;
-                Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
-                ring.push_back(Vertex(Vec3{0, offset, 0} + n * radius, n,
-                                      {float(s) / segments, float(r) / float(rings.size() - 1)}));
-            }
-            if (!previous.empty())
-                for (int s = 0; s < segments; ++s)
-                    Quad(previous[s], ring[s], ring[s + 1], previous[s + 1]);
-            previous = std::move(ring);
-        }
-    }
-    std::shared_ptr<Mesh> Done() {
-        mesh_->MarkChanged();
-        return mesh_;
-    }
-
-private:
-    std::shared_ptr<Mesh> mesh_;
-    Color color_;
 };
 
 // Segments of the coarser versions of the round shapes, finer first.
@@ -79,6 +36,20 @@ float RoundError(const std::string& shape, int segments) {
     if (shape == "sphere") lat = Mathf::PI / float(2 * (segments / 2));
     if (shape == "capsule") lat = Mathf::PI / float(4 * (segments / 4));
     return 0.5f * (1 - std::cos(lon) * std::cos(lat));
+}
+
+// How far a sized shape's mesh strays from its true surface: measured at the middles of its
+// triangles and of their edges, where a facet lies farthest from the curve.
+float MeasuredError(const Mesh& mesh, const std::string& shape, const Vec3& size, float round) {
+    float worst = 0;
+    const auto& v = mesh.vertices;
+    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const Vec3 &a = v[mesh.triangles[t]], &b = v[mesh.triangles[t + 1]],
+                   &c = v[mesh.triangles[t + 2]];
+        for (const Vec3& p : {(a + b + c) / 3.0f, (a + b) / 2.0f, (b + c) / 2.0f, (c + a) / 2.0f})
+            worst = std::max(worst, std::abs(SizedShapes::Distance(shape, size, round, p)));
+    }
+    return worst;
 }
 }  // namespace
 
@@ -95,28 +66,28 @@ std::shared_ptr<Mesh> Primitives::Box(const Color& color) {
 
 std::shared_ptr<Mesh> Primitives::Sphere(const Color& color, int segments) {
     Builder b(color);
-    std::vector<std::pair<float, float>> rings;
+    std::vector<MeshBuilder::Ring> rings;
     int stacks = segments / 2;
     for (int i = 0; i <= stacks; ++i)
-        rings.emplace_back(0.0f, -Mathf::PI / 2 + Mathf::PI * i / stacks);
-    b.Revolve(rings, 0.5f, segments);
+        rings.push_back({0.0f, -Mathf::PI / 2 + Mathf::PI * i / stacks, 0.5f});
+    b.Revolve(rings, segments);
     return b.Done();
 }
 
 std::shared_ptr<Mesh> Primitives::Capsule(const Color& color, int segments) {
     Builder b(color);
-    std::vector<std::pair<float, float>> rings;
+    std::vector<MeshBuilder::Ring> rings;
     int quarter = segments / 4;
     for (int i = 0; i <= quarter; ++i)
-        rings.emplace_back(-0.5f, -Mathf::PI / 2 + Mathf::PI / 2 * i / quarter);
-    for (int i = 0; i <= quarter; ++i) rings.emplace_back(0.5f, Mathf::PI / 2 * i / quarter);
-    b.Revolve(rings, 0.5f, segments);
+        rings.push_back({-0.5f, -Mathf::PI / 2 + Mathf::PI / 2 * i / quarter, 0.5f});
+    for (int i = 0; i <= quarter; ++i) rings.push_back({0.5f, Mathf::PI / 2 * i / quarter, 0.5f});
+    b.Revolve(rings, segments);
     return b.Done();
 }
 
 std::shared_ptr<Mesh> Primitives::Cylinder(const Color& color, int segments) {
     Builder b(color);
-    b.Revolve({{-1.0f, 0.0f}, {1.0f, 0.0f}}, 0.5f, segments);
+    b.Revolve({{-1.0f, 0.0f, 0.5f}, {1.0f, 0.0f, 0.5f}}, segments);
     for (float y : {1.0f, -1.0f}) {
         Vec3 n{0, y, 0};
         std::uint32_t centre = b.Vertex(n, n, {0.5f, 0.5f});
@@ -140,7 +111,7 @@ std::shared_ptr<Mesh> Primitives::Plane(const Color& color) {
 
 bool Primitives::IsShape(const std::string& shape) {
     return shape == "box" || shape == "sphere" || shape == "capsule" || shape == "cylinder" ||
-           shape == "plane";
+           shape == "plane" || SizedShapes::IsSized(shape);
 }
 
 std::shared_ptr<Mesh> Primitives::Make(const std::string& shape, const Color& color) {
@@ -152,12 +123,24 @@ std::shared_ptr<Mesh> Primitives::Make(const std::string& shape, const Color& co
     return nullptr;
 }
 
-std::shared_ptr<Mesh> Primitives::Shared(const std::string& shape, const Color& color) {
-    static std::map<std::tuple<std::string, float, float, float, float>, std::shared_ptr<Mesh>>
+std::shared_ptr<Mesh> Primitives::Shared(const std::string& shape, const Color& color,
+                                         const Vec3& size, float round) {
+    static std::map<std::tuple<std::string, float, float, float, float, float, float, float, float>,
+                    std::shared_ptr<Mesh>>
         cache;
-    auto key = std::make_tuple(shape, color.r, color.g, color.b, color.a);
+    const bool sized = SizedShapes::IsSized(shape);
+    const Vec3 s = sized ? size : Vec3{};
+    const float r = sized ? round : 0;
+    auto key = std::make_tuple(shape, color.r, color.g, color.b, color.a, s.x, s.y, s.z, r);
     auto& mesh = cache[key];
     if (mesh) return mesh;
+    if (sized) {
+        mesh = SizedShapes::Make(shape, s, r, color, 0);
+        for (int detail = 1; auto coarse = SizedShapes::Make(shape, s, r, color, detail); ++detail)
+            mesh->details.push_back({coarse, MeasuredError(*coarse, shape, s, r)});
+        mesh->detailsVersion = mesh->Version();
+        return mesh;
+    }
     mesh = Make(shape, color);
     if (mesh && (shape == "sphere" || shape == "capsule" || shape == "cylinder")) {
         for (int segments : kDetailSegments) {
