@@ -62,9 +62,12 @@ struct Bone {
     json ragdoll = json::array();  // the ragdoll's components on this bone
 };
 
-// Radii where limbs meet, in metres: each limb ends with the ball the next one starts with.
-constexpr float kShoulder = 0.065f, kElbow = 0.055f, kWrist = 0.047f;
-constexpr float kHip = 0.085f, kKnee = 0.066f, kAnkle = 0.055f;
+// Both pieces of an arm are one limb, and both of a leg, and the trunk below the chest one
+// rounded box: a crowd of figures draws each shape in one batch, so the fewer the cheaper. Each
+// limb's top ball is at least its parent's end ball, so the joint stays covered; the upper arm
+// ends 1.5 cm short of the elbow, inside the forearm's ball, and the forearm 1.5 cm into the hand.
+const Look kArm = Limb(0.062f, 0.05f, 0.265f);
+const Look kLeg = Limb(0.082f, 0.06f, 0.42f);
 constexpr float kNeck = 0.056f;
 
 json Collider(const std::string& type, json fields) {
@@ -123,7 +126,7 @@ std::vector<Bone> Bones() {
         bones.push_back(
             {arm,
              V(0.22f * x, 0.15f, 0),
-             Limb(kShoulder, kElbow, 0.28f),
+             kArm,
              {Collider("CapsuleCollider",
                        {{"radius", 0.05f}, {"height", 0.3f}, {"center", V(0, -0.14f, 0)}}),
               Body(0.3f), ConeTwist("..", V(0, -1, 0), 80, 80, 40)}});
@@ -131,7 +134,7 @@ std::vector<Bone> Bones() {
         bones.push_back(
             {forearm,
              V(0, -0.28f, 0),
-             Limb(kElbow, kWrist, 0.25f),
+             kArm,
              {Collider("CapsuleCollider",
                        {{"radius", 0.045f}, {"height", 0.42f}, {"center", V(0, -0.19f, 0)}}),
               Body(0.225f), Hinge(-140, 0)}});
@@ -146,7 +149,7 @@ std::vector<Bone> Bones() {
         bones.push_back(
             {leg,
              V(0.1f * x, -0.05f, 0),
-             Limb(kHip, kKnee, 0.42f),
+             kLeg,
              {Collider("CapsuleCollider",
                        {{"radius", 0.07f}, {"height", 0.42f}, {"center", V(0, -0.21f, 0)}}),
               Body(0.6f), ConeTwist("..", V(0, -1, 0), 70, 35, 20)}});
@@ -154,7 +157,7 @@ std::vector<Bone> Bones() {
         bones.push_back(
             {shin,
              V(0, -0.42f, 0),
-             Limb(kKnee, kAnkle, 0.42f),
+             kLeg,
              {Collider("CapsuleCollider",
                        {{"radius", 0.06f}, {"height", 0.5f}, {"center", V(0, -0.24f, 0)}}),
               Body(0.45f), Hinge(0, 140)}});
