@@ -1,6 +1,7 @@
 #include "aiming/AimingTypes.h"
 
 #include "aiming/AimCue.h"
+#include "aiming/HeldInView.h"
 #include "aiming/IntroHint.h"
 #include "aiming/Joystick.h"
 #include "aiming/LaserBeam.h"
@@ -18,5 +19,6 @@ void RegisterAimingTypes(platform::ComponentRegistry& registry) {
     registry.Add<IntroHint>("IntroHint");
     registry.Add<AimCue>("AimCue");
     registry.Add<LaserGun>("LaserGun");
+    registry.Add<HeldInView>("HeldInView");
     registry.Add<LaserBeam>("LaserBeam");
 }

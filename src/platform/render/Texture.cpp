@@ -47,6 +47,60 @@ float Noise(float x, float y, int period) {
     float sx = smooth(fx), sy = smooth(fy);
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
+
+// Distances in pixels to a capsule round the segment a-b and to a rounded rectangle.
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - dx * t, py - dy * t) - r;
+}
+float RoundedRect(float x, float y, float cx, float cy, float hx, float hy, float r) {
+    const float qx = std::abs(x - cx) - hx + r, qy = std::abs(y - cy) - hy + r;
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+           r;
+}
+
+// A cartoon hand pressing with its index finger, the fingertip at (0.39, 0.97) of the picture:
+// white, outlined, the curled fingers and the thumb drawn apart, a blue cuff, and a soft shadow
+// below right.
+void HandPixel(int ix, int iy, std::uint8_t* p) {
+    constexpr int kParts = 6;
+    auto shape = [](float x, float y, float parts[kParts]) {
+        parts[0] = RoundedRect(x, y, 126, 108, 54, 50, 28);  // the palm
+        parts[1] = Capsule(x, y, 100, 150, 100, 229, 20);    // the index finger
+        parts[2] = Capsule(x, y, 84, 108, 56, 146, 17);      // the thumb
+        parts[3] = Capsule(x, y, 136, 150, 144, 152, 18);    // the curled fingers' knuckles
+        parts[4] = Capsule(x, y, 166, 146, 172, 144, 17);
+        parts[5] = Capsule(x, y, 190, 136, 194, 133, 14);
+        float d = parts[0];
+        for (int i = 1; i < kParts; ++i) d = std::min(d, parts[i]);
+        return d;
+    };
+    const float x = float(ix) + 0.5f, y = float(iy) + 0.5f;
+    constexpr float kOutline = 6;
+    float parts[kParts], shadowParts[kParts];
+    const float cuff = RoundedRect(x, y, 126, 46, 52, 20, 9);
+    const float d = std::min(shape(x, y, parts), cuff);
+    const float shadow =
+        std::min(shape(x - 7, y + 7, shadowParts), RoundedRect(x - 7, y + 7, 126, 46, 52, 20, 9));
+    const float inside = std::clamp(0.5f - d, 0.0f, 1.0f);
+    // The outline round the whole, and the edges the thumb, the knuckles and the cuff keep
+    // inside it.
+    float ink = std::clamp(d + kOutline + 0.5f, 0.0f, 1.0f);
+    const float knuckles = std::min({parts[3], parts[4], parts[5]});
+    float seam = std::min(std::abs(cuff), std::abs(parts[2]));
+    // Where the curled fingers meet the palm.
+    if (parts[0] < 0) seam = std::min(seam, std::abs(knuckles));
+    if (d < -kOutline) ink = std::max(ink, std::clamp(3.0f - seam, 0.0f, 1.0f));
+    const bool isCuff = cuff < 0 && d == cuff;
+    const float fill[3] = {isCuff ? 0.28f : 1.0f, isCuff ? 0.5f : 1.0f, isCuff ? 0.95f : 1.0f};
+    const float alpha = inside + std::clamp(0.5f - shadow, 0.0f, 1.0f) * 0.3f * (1 - inside);
+    for (int c = 0; c < 3; ++c) {
+        const float colour = fill[c] * (1 - ink) + 0.15f * ink;
+        p[c] = Byte(alpha > 0 ? colour * inside / alpha : 0);
+    }
+    p[3] = Byte(alpha);
+}
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Generate(const std::string& kind) {
@@ -73,6 +127,7 @@ std::shared_ptr<Texture> Texture::Generate(const std::string& kind) {
             p[0] = p[1] = p[2] = 255;
             p[3] = Byte(1 - r * r);
         });
+    if (kind == "hand") return Make(256, 256, false, HandPixel);
     if (kind == "gradient")
         return Make(4, 64, false, [](int, int y, std::uint8_t* p) {
             p[0] = p[1] = p[2] = 255;

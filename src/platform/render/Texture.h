@@ -6,6 +6,7 @@
 //   "generated/beam"    bright core across v, fading to the edges (laser beams)
 //   "generated/dot"     a soft round dot (particles)
 //   "generated/gradient" white at the bottom fading to transparent at the top
+//   "generated/hand"    a cartoon hand pressing with its index finger (the tutorial hand)
 #pragma once
 #include <cstdint>
 #include <memory>

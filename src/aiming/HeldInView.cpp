@@ -1,0 +1,37 @@
+#include "aiming/HeldInView.h"
+
+#include <cmath>
+
+#include "platform/content/ContentCheck.h"
+#include "platform/math/Mathf.h"
+
+void HeldInView::Bind(platform::FieldBinder& b) {
+    b.Field("hand", hand);
+    b.Field("cam", cam);
+    b.Field("portraitViewPoint", portraitViewPoint);
+    b.Field("landscapeViewPoint", landscapeViewPoint);
+    b.Field("depth", depth);
+}
+
+void HeldInView::Validate(const platform::ContentCheck& check) const {
+    check.Require(static_cast<bool>(hand), "hand", "the hand to keep in view");
+    check.Require(static_cast<bool>(cam), "cam", "the camera whose view holds the hand");
+    check.Positive("depth", depth);
+}
+
+void HeldInView::Update() {
+    platform::SceneObject* held = hand.Get();
+    platform::Camera* camera = cam.Get();
+    if (!held || !camera) return;
+    const float aspect = camera->Aspect();
+    const platform::Vec2 v = aspect < 1 ? portraitViewPoint : landscapeViewPoint;
+    const float halfHeight = depth * std::tan(camera->fieldOfView * platform::Mathf::Deg2Rad / 2);
+    const platform::Vec3 wanted{(2 * v.x - 1) * halfHeight * aspect, (2 * v.y - 1) * halfHeight,
+                                depth};
+    // Both in the camera's space: the arm's root moves by what the hand lacks.
+    const platform::Transform& eye = camera->GetTransform();
+    const platform::Vec3 at = eye.InverseTransformPoint(held->GetTransform().Position());
+    platform::Transform& root = GetTransform();
+    const platform::Vec3 moved = eye.InverseTransformPoint(root.Position()) + (wanted - at);
+    root.SetPosition(eye.TransformPoint(moved));
+}
