@@ -1,5 +1,6 @@
-// The level number at the top of the screen: it shows the level that starts, beside the cash
-// counter and clear of it on every screen shape, and recording mode hides it.
+// The level number at the top of the screen: it shows the level that starts, between the
+// settings button and the cash counter and clear of both on every screen shape, and recording
+// mode hides it.
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
@@ -28,7 +29,7 @@ struct Shape {
 class LevelNumberOnScreen : public LevelNumber, public ::testing::WithParamInterface<Shape> {};
 }  // namespace
 
-TEST_P(LevelNumberOnScreen, SitsAtTheTopBesideTheCashCounterAndClearOfIt) {
+TEST_P(LevelNumberOnScreen, SitsAtTheTopBetweenTheSettingsButtonAndTheCashCounter) {
     const Shape s = GetParam();
     Game game({.contentDir = SPEEDGAME_CONTENT_DIR,
                .dataDir = dir.Path().string(),
@@ -38,11 +39,11 @@ TEST_P(LevelNumberOnScreen, SitsAtTheTopBesideTheCashCounterAndClearOfIt) {
                .seed = 1});
     game.RunFrame(1.0f / 60);
     EXPECT_EQ(Label(game), "LEVEL 7");
-    const platform::ScreenRect label = Rect(game, "LevelNumber/Label");
+    const platform::ScreenRect label = Rect(game, "LevelNumber");
     const platform::ScreenRect counter = Rect(game, "CashCounter");
-    EXPECT_GE(label.min.x, 0);
     EXPECT_LE(label.max.y, s.height);
     EXPECT_GT(label.min.y, s.height * 0.8f) << "at the top";
+    EXPECT_GT(label.min.x, Rect(game, "SettingsButton").max.x) << "clear of the settings button";
     EXPECT_LT(label.max.x, counter.min.x) << "left of the counter, clear of it";
     EXPECT_LT(label.min.y, counter.max.y);
     EXPECT_GT(label.max.y, counter.min.y) << "at the counter's height";
@@ -61,14 +62,15 @@ TEST_F(LevelNumber, ChangesWhenALevelStartsAndItsPanelMakesRoomForTheDigits) {
                .dataDir = dir.Path().string(),
                .level = 7,
                .seed = 1});
-    const float narrow = Rect(game, "LevelNumber").max.x;
+    const platform::ScreenRect narrow = Rect(game, "LevelNumber");
     GameManager* manager = GameManager::Instance();
     manager->SetLevel(12345);
     EXPECT_EQ(Label(game), "LEVEL 7") << "a level number changes when its level starts";
     manager->StartLevel();
     EXPECT_EQ(Label(game), "LEVEL 12345");
-    EXPECT_GT(Rect(game, "LevelNumber").max.x, narrow + 50);
-    EXPECT_LT(Rect(game, "LevelNumber/Label").max.x, Rect(game, "CashCounter").min.x);
+    const platform::ScreenRect wide = Rect(game, "LevelNumber");
+    EXPECT_GT(wide.max.x - wide.min.x, narrow.max.x - narrow.min.x + 80) << "four digits more";
+    EXPECT_LT(Rect(game, "LevelNumber").max.x, Rect(game, "CashCounter").min.x);
 }
 
 TEST_F(LevelNumber, RecordingModeHidesIt) {
