@@ -15,13 +15,25 @@ const { decodePng } = require('./png.cjs');
 
 const [webDir, nativeBinary, contentDir, outDir] = process.argv.slice(2);
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-// The main scene's levels in their order, each played through the page by its win script, on a
-// phone of the same page size at 1x (the 3x phone's drawing is checked above; this is about the
-// game). How fast each run goes is a figure: the red-light level's crowd of 455 runners is the
-// most the page draws. Frames of 0.04 s keep the runs short in software rendering; the bandit's
-// win script needs frames of 0.02 s to win (its girl clears the bullet by a hair).
-const levels = [{ name: 'oldman' }, { name: 'bandit', dt: '0.02' }, { name: 'fire' }, { name: 'running' },
-                { name: 'redlight' }];
+// The main scene's levels in their order (its level manager's levelSetupTemplates), each played
+// through the page by its win script, on a phone of the same page size at 1x (the 3x phone's
+// drawing is checked above; this is about the game). How fast each run goes is a figure: the
+// red-light level's crowd of 455 runners is the most the page draws. Frames of 0.04 s keep the
+// runs short in software rendering; the bandit's win script needs frames of 0.02 s to win (its
+// girl clears the bullet by a hair).
+const frameSteps = { bandit: '0.02' };
+function levelTemplates(node) {
+  if (!node || typeof node !== 'object') return null;
+  if (Array.isArray(node.levelSetupTemplates)) return node.levelSetupTemplates;
+  for (const value of Object.values(node)) {
+    const found = levelTemplates(value);
+    if (found) return found;
+  }
+  return null;
+}
+const levels = levelTemplates(JSON.parse(fs.readFileSync(path.join(contentDir, 'main.scene.json'), 'utf8')))
+  .map(({ asset }) => asset.replace(/^levels\//, ''))
+  .map((name) => ({ name, dt: frameSteps[name] }));
 const levelPhone = { ...phone, deviceScaleFactor: 1 };
 // A level's run: its whole script and the next level's start.
 function winRun({ name, dt }, number) {
