@@ -9,6 +9,10 @@
 namespace platform {
 
 namespace {
+std::string Where(const char* file, int line) {
+    return std::string(file) + ":" + std::to_string(line);
+}
+
 // The type's name as the source writes it, for messages.
 std::string Readable(std::type_index type) {
     int status = 0;
@@ -27,8 +31,9 @@ void ComponentRegistry::Add(const std::string& name, Entry entry) {
     if (auto it = entries_.find(name); it != entries_.end()) {
         if (it->second.type == entry.type) return;
         throw std::logic_error("the component type name '" + name + "' is registered twice: for " +
-                               Readable(it->second.type) + " at " + it->second.where +
-                               ", and for " + Readable(entry.type) + " at " + entry.where);
+                               Readable(it->second.type) + " at " +
+                               Where(it->second.file, it->second.line) + ", and for " +
+                               Readable(entry.type) + " at " + Where(entry.file, entry.line));
     }
     names_.insert_or_assign(entry.type, name);
     entries_.emplace(name, std::move(entry));

@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -20,12 +19,14 @@ public:
     // Registering T again under its name changes nothing (every run registers its types);
     // a name already given to another type throws std::logic_error naming both registrations,
     // so that a new level's class cannot silently take an existing level's name.
+    // (The browser build's library has no std::source_location; both compilers give the
+    // caller's file and line through these built-ins.)
     template <class T>
-    void Add(const std::string& name,
-             std::source_location where = std::source_location::current()) {
+    void Add(const std::string& name, const char* file = __builtin_FILE(),
+             int line = __builtin_LINE()) {
         Entry entry{std::type_index(typeid(T)), nullptr,
-                    [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-                    std::string(where.file_name()) + ":" + std::to_string(where.line())};
+                    [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, file,
+                    line};
         if constexpr (!std::is_abstract_v<T>)
             entry.create = [] {
                 auto component = std::make_unique<T>();
@@ -48,7 +49,8 @@ private:
         std::type_index type;
         std::function<std::unique_ptr<Component>()> create;
         std::function<bool(const Component&)> is;
-        std::string where;  // the registering call's file and line
+        const char* file;  // the registering call's
+        int line;
     };
     void Add(const std::string& name, Entry entry);
 
