@@ -198,11 +198,11 @@ INSTANTIATE_TEST_SUITE_P(Places, RedLightMarkedBehindTheCrowd, ::testing::Values
 TEST_F(RedLightLevel, HeldStillForEverHeIsCaughtWhenTheRobotsGameIsOver) {
     Start();
     const double started = frames * double(kFrame);
-    nlohmann::json end;
-    for (int i = 0; i < 60 * 40 && (end = Find(Traced(), "endgame")).is_null(); ++i) {
+    for (int i = 0; i < 60 * 40 && !Saw("endgame"); ++i) {
         if (Phase() == GamePhase::SpeedManipulation) MC().SetSpeed(RedLight().SpeedLow());
         Frame();
     }
+    auto end = Find(Traced(), "endgame");
     auto marked = Find(Traced(), "act", {{"agent", "MainCharacter"}, {"what", "marked"}});
     ASSERT_FALSE(marked.is_null());
     EXPECT_NEAR(TimeOf(marked) - started, RedLight().GameTime(), 2 * kFrame);

@@ -72,9 +72,13 @@ protected:
     // Frames until the trace holds an event named ev, at most `limit` of them: the first such
     // event, or null.
     nlohmann::json UntilEvent(const std::string& ev, int limit) {
-        const std::string needle = "\"ev\":\"" + ev + "\"";
-        for (int i = 0; i < limit && trace.str().find(needle) == std::string::npos; ++i) Frame();
+        for (int i = 0; i < limit && !Saw(ev); ++i) Frame();
         return Find(Traced(), ev);
+    }
+    // The trace holds an event named ev: a text search, cheap enough to ask every frame (parsing
+    // the whole trace each frame grows with the square of the run's length).
+    bool Saw(const std::string& ev) const {
+        return trace.view().find("\"ev\":\"" + ev + "\"") != std::string_view::npos;
     }
 
     TraceLines Traced() const { return ParseTrace(trace.str()); }
