@@ -55,12 +55,19 @@ void LevelManager::Validate(const platform::ContentCheck& check) const {
                       "'" + table.levelTemplate + "' is not in levelSetupTemplates");
         if (!ref->LoadedAtOnce()) continue;
         const auto index = static_cast<std::size_t>(ref - levelSetupTemplates.begin());
+        // Each lap through the same checks as the authored template: a lap can make a value
+        // its component refuses.
         for (int lap = 2; lap <= table.LastLap(); ++lap) {
+            std::string fault;
             try {
-                InLap(index, table, lap);
+                platform::SceneBuilder::Validate(*ref->store, {&InLap(index, table, lap)->Tree()},
+                                                 false);
             } catch (const std::invalid_argument& e) {
-                check.Require(false, field, e.what());
+                fault = e.what();
+            } catch (const platform::ContentError& e) {
+                fault = e.what();
             }
+            check.Require(fault.empty(), field, LapOf(lap, table) + fault);
         }
     }
 }
@@ -77,17 +84,23 @@ std::shared_ptr<const platform::Prefab> LevelManager::InLap(std::size_t index,
     if (auto it = lapTemplates_.find(key); it != lapTemplates_.end()) return it->second;
     const auto& ref = levelSetupTemplates[index];
     const std::shared_ptr<const platform::Prefab> authored = ref.Load();
-    try {
-        auto made = std::make_shared<const platform::Prefab>(*ref.store, authored->Name(),
-                                                             table.Apply(authored->Tree(), lap));
-        // The same checks as the authored template's: a lap can make a value one refuses.
-        platform::SceneBuilder::Validate(*ref.store, {&made->Tree()}, false);
-        lapTemplates_[key] = made;
-        return made;
-    } catch (const std::exception& e) {
-        throw std::invalid_argument("lap " + std::to_string(lap) + " of '" + ref.name +
-                                    "': " + e.what());
-    }
+    auto made = std::make_shared<const platform::Prefab>(*ref.store, authored->Name(),
+                                                         table.Apply(authored->Tree(), lap));
+    lapTemplates_[key] = made;
+    return made;
+}
+
+std::string LevelManager::LapOf(int lap, const LapTable& table) {
+    return "lap " + std::to_string(lap) + " of '" + table.levelTemplate + "': ";
+}
+
+void LevelManager::RefuseLap(int level, const std::string& why) const {
+    const auto& ref = levelSetupTemplates[TemplateIndex(level)];
+    const LapTable* table = LapsOf(ref.name);
+    throw platform::ContentError(
+        ref.store->PathOf(ref.name, platform::Prefab::kFileExtension), Name(),
+        "LevelManager." + LapsField(static_cast<std::size_t>(table - laps.data())),
+        LapOf(PlayedLap(level), *table) + why);
 }
 
 std::size_t LevelManager::TemplateIndex(int level) const {
@@ -101,19 +114,16 @@ std::shared_ptr<const platform::Prefab> LevelManager::GetLevelSetupTemplate(int 
     const std::size_t index = TemplateIndex(level);
     const auto& ref = levelSetupTemplates[index];
     std::shared_ptr<const platform::Prefab> chosen = ref.Load();
-    const std::string file = ref.store->PathOf(ref.name, platform::Prefab::kFileExtension);
     if (HoldsManagers(*chosen))
-        throw platform::ContentError(file, Name(), "LevelManager." + TemplateField(index),
+        throw platform::ContentError(ref.store->PathOf(ref.name, platform::Prefab::kFileExtension),
+                                     Name(), "LevelManager." + TemplateField(index),
                                      "template '" + ref.name + "' " + kHoldsManagers);
-    const LapTable* table = LapsOf(ref.name);
     const int lap = PlayedLap(level);
     if (lap < 2) return chosen;
     try {
-        return InLap(index, *table, lap);
+        return InLap(index, *LapsOf(ref.name), lap);
     } catch (const std::invalid_argument& e) {
-        throw platform::ContentError(
-            file, Name(),
-            "LevelManager." + LapsField(static_cast<std::size_t>(table - laps.data())), e.what());
+        RefuseLap(level, e.what());
     }
 }
 
@@ -159,8 +169,15 @@ void LevelManager::InitLevel(int level) {
                              ": the list of level templates is empty");
         return;
     }
-    platform::SceneObject& instance = chosen->Instantiate(world, parent);
-    levelSetup = instance.GetComponent<LevelSetup>();
+    platform::SceneObject* instance = nullptr;
+    try {
+        instance = &chosen->Instantiate(world, parent);
+    } catch (const platform::ContentError& e) {
+        // A later lap's values go through the components' checks as the level is made.
+        if (PlayedLap(level) < 2) throw;
+        RefuseLap(level, e.what());
+    }
+    levelSetup = instance->GetComponent<LevelSetup>();
     if (!levelSetup)
         platform::Log::Error("Level template '" + chosen->Name() +
                              "' has no LevelSetup on its root");

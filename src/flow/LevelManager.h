@@ -53,10 +53,15 @@ private:
     std::size_t TemplateIndex(int level) const;
     // The lap table of a template, or nullptr.
     const LapTable* LapsOf(const std::string& levelTemplate) const;
-    // The template of levelSetupTemplates[index] as it plays in a lap of its table, made and
-    // checked as content is on first use; throws std::invalid_argument naming the lap and why.
+    // The template of levelSetupTemplates[index] as it plays in a lap of its table, made on
+    // first use; throws std::invalid_argument when the table cannot apply. Its values are
+    // checked when it is built, as any template's.
     std::shared_ptr<const platform::Prefab> InLap(std::size_t index, const LapTable& table,
                                                   int lap) const;
+    // "lap 3 of 'levels/fire': ", the start of a refused lap's message.
+    static std::string LapOf(int lap, const LapTable& table);
+    // Throws ContentError naming the level's lap table, its lap and why it cannot be played.
+    [[noreturn]] void RefuseLap(int level, const std::string& why) const;
 
     platform::Ref<platform::SceneObject> worldspaceTransf;
     std::vector<platform::LazyAssetRef<platform::Prefab>> levelSetupTemplates;
