@@ -1,5 +1,7 @@
 # The page: speedgame.js and .wasm, the content as one preloaded data file (paths kept under
-# /content, the font among them), and index.html from the shell page.
+# /content, the font among them), index.html from the shell page, the web app manifest with the
+# game's icons (drawn by the native game: SPEEDGAME_ICON_TOOL), the service worker, and
+# compressed copies of what is sent (web/pack_page.py).
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
 # The content the page downloads: a copy with the sounds in IMA ADPCM, a quarter of their size,
@@ -25,11 +27,34 @@ set_target_properties(speedgame PROPERTIES SUFFIX .js)
 target_link_options(speedgame PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS,addRunDependency,removeRunDependency]
+  -sEXPORTED_RUNTIME_METHODS=[callMain,ccall,FS,IDBFS,addRunDependency,removeRunDependency]
   # SDL's audio and main loop call these from JavaScript (the emscripten port adds them too).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-functions.json
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${web_content}@/content")
 set_property(TARGET speedgame APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js
   ${CMAKE_BINARY_DIR}/content.stamp)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+set(SPEEDGAME_ICON_TOOL "" CACHE FILEPATH "The native speedgame, which draws the page's icons")
+if(NOT SPEEDGAME_ICON_TOOL)
+  message(FATAL_ERROR "SPEEDGAME_ICON_TOOL is empty: build the browser version with scripts/web")
+endif()
+set(web_icons)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen ${SPEEDGAME_ICON_TOOL}
+            --content ${CMAKE_CURRENT_SOURCE_DIR}/content --size ${size}x${size}
+            --draw-icon ${CMAKE_BINARY_DIR}/icon-${size}.png
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/ui/icon.json ${SPEEDGAME_ICON_TOOL}
+    COMMENT "The page's ${size} px icon")
+  list(APPEND web_icons ${CMAKE_BINARY_DIR}/icon-${size}.png)
+endforeach()
+add_custom_target(speedgame_web_icons DEPENDS ${web_icons})
+add_dependencies(speedgame speedgame_web_icons)
+add_custom_command(TARGET speedgame POST_BUILD
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/pack_page.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}
+  COMMENT "The page: index.html, the service worker and the compressed copies")
+set_property(TARGET speedgame APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/pack_page.py)

@@ -52,6 +52,7 @@ const char* Options::Usage() {
            "                      are slow (auto with a window, high headless)\n"
            "  --slow-frames S     count every frame S seconds slower (to try --quality auto)\n"
            "  --check-content     validate every content file and exit\n"
+           "  --draw-icon FILE    write the game's icon, --size wide, as a PNG file and exit\n"
            "  --solve N           play level N many times: its windows to win and lose, its\n"
            "                      fairness, and a winning and a losing script\n"
            "  --solve-out DIR     where --solve writes its scripts (the working directory)\n"
@@ -114,6 +115,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
             o.slowFrames = ParsePositive(a, value());
         else if (a == "--check-content")
             o.checkContent = true;
+        else if (a == "--draw-icon")
+            o.drawIcon = path();
         else if (a == "--solve") {
             o.solve = ParseWhole<int>(a, value());
             if (*o.solve < 1) throw OptionsError("--solve must be 1 or more");

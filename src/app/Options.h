@@ -25,6 +25,7 @@ struct Options {
     std::optional<platform::QualityMode> quality;
     double slowFrames = 0;  // seconds added to each frame's measured time (tests of auto)
     bool checkContent = false;
+    std::optional<std::string> drawIcon;  // write the game's icon there, --size wide, and exit
     // The level bot: search level N, write its scripts into solveOut (the working directory).
     std::optional<int> solve;
     std::optional<std::string> solveOut;

@@ -1,16 +1,22 @@
 #include "app/Presentation.h"
 
+#include "app/Icon.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Screen.h"
 #include "platform/io/Log.h"
 #include "platform/io/Screenshot.h"
 #include "platform/io/Trace.h"
+#include "platform/loop/Pause.h"
 #include "platform/ui/Font.h"
+
+namespace {
+constexpr int kWindowIcon = 64;  // pixels: the desktop scales it
+}
 
 Presentation::Presentation(Config config) : config_(std::move(config)), quality_(config_.quality) {
     platform::Screenshot::SetWriter([this](const std::string& path, std::string& error) {
-        if (target_) return target_->WritePng(path, error);
+        if (gpu_) return gpu_->target.WritePng(path, error);
         error = "nothing was drawn";
         return false;
     });
@@ -23,9 +29,7 @@ Presentation::~Presentation() {
     platform::Audio::SetBackend(nullptr);
     platform::Screenshot::SetWriter(nullptr);
     // GL objects go before the context that holds them.
-    target_.reset();
-    ui_.reset();
-    renderer_.reset();
+    gpu_.reset();
     window_.reset();
 }
 
@@ -42,23 +46,54 @@ bool Presentation::EnsureContext() {
         failed_ = true;
         return false;
     }
-    renderer_ = std::make_unique<platform::Renderer>();
-    ui_ = std::make_unique<platform::UIRenderer>(platform::Font::Find(config_.contentDirs));
-    target_ = std::make_unique<platform::RenderTarget>();
-    if (!renderer_->Valid() || !ui_->Valid()) platform::Log::Error("Some shaders did not build");
+    MakeGpu();
+    if (w.visible) window_->SetIcon(DrawIcon(config_.contentDirs, kWindowIcon), kWindowIcon);
+    return true;
+}
+
+void Presentation::MakeGpu() {
+    gpu_ = std::make_unique<Gpu>(platform::Font::Find(config_.contentDirs));
+    if (!gpu_->renderer.Valid() || !gpu_->ui.Valid())
+        platform::Log::Error("Some shaders did not build");
+}
+
+void Presentation::ContextLost() {
+    if (!gpu_) return;
+    gpu_.reset();
+    platform::Log::Warn("The OpenGL context is lost: the game waits for it to come back");
+    platform::Pause::Set(platform::PauseReason::ContextLost, true);
+}
+
+void Presentation::ContextRestored() {
+    if (!window_ || gpu_) return;
+    MakeGpu();
+    platform::Log::Info("The OpenGL context is back: everything drawn is made again");
+    platform::Pause::Set(platform::PauseReason::ContextLost, false);
+}
+
+bool Presentation::RecreateContext() {
+    if (!EnsureContext()) return false;
+    ContextLost();
+    if (!window_->RecreateContext()) return false;
+    ContextRestored();
     return true;
 }
 
 void Presentation::Draw(platform::World& world, int width, int height) {
     using Edges = platform::RenderTarget::Edges;
     const bool high = quality_.Tier() == platform::QualityTier::High;
-    if (!target_->Bind(width, height, high ? Edges::Multisampled : Edges::Plain)) return;
-    renderer_->Draw(world, width, height);
-    target_->Resolve();
-    ui_->Draw(world, width, height);
+    if (!gpu_->target.Bind(width, height, high ? Edges::Multisampled : Edges::Plain)) return;
+    gpu_->renderer.Draw(world, width, height);
+    gpu_->target.Resolve();
+    gpu_->ui.Draw(world, width, height);
 }
 
 void Presentation::Pace() {
+    // A paused game's frames come at the pause's pace, not the game's: they tell nothing.
+    if (platform::Pause::Active()) {
+        lastFrame_.reset();
+        return;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (lastFrame_) {
         const std::chrono::duration<double> took = now - *lastFrame_;
@@ -75,17 +110,17 @@ void Presentation::Render(platform::World& world) {
     const int width = platform::Screen::Width(), height = platform::Screen::Height();
     if (config_.headless) {
         if (!platform::Screenshot::HasPending()) return;
-        if (EnsureContext()) Draw(world, width, height);
+        if (EnsureContext() && gpu_) Draw(world, width, height);
         platform::Screenshot::WritePending();
         return;
     }
-    if (!window_) return;
+    if (!window_ || !gpu_) return;
     Draw(world, width, height);
     platform::Screenshot::WritePending();
-    target_->BlitToWindow(window_->DrawableWidth(), window_->DrawableHeight());
+    gpu_->target.BlitToWindow(window_->DrawableWidth(), window_->DrawableHeight());
     window_->Swap();
 }
 
 int Presentation::LastDrawCalls() const {
-    return renderer_ ? renderer_->LastFrame().drawCalls + ui_->LastDrawCalls() : 0;
+    return gpu_ ? gpu_->renderer.LastFrame().drawCalls + gpu_->ui.LastDrawCalls() : 0;
 }

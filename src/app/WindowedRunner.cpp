@@ -9,12 +9,44 @@
 
 #include "app/Game.h"
 #include "app/MainLoop.h"
+#include "app/PageEvents.h"
 #include "app/Presentation.h"
 #include "app/RunSession.h"
 #include "platform/core/Screen.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/io/Log.h"
+#include "platform/loop/Pause.h"
 #include "platform/loop/Quit.h"
+
+#ifndef __EMSCRIPTEN__
+namespace {
+// A window out of sight (minimised, hidden) or without the focus pauses the game, which saves
+// at once, as a page out of sight does (the page tells that itself, app/PageEvents).
+void FollowWindow(const SDL_WindowEvent& e) {
+    using platform::Pause;
+    using platform::PauseReason;
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            Pause::Set(PauseReason::Hidden, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            Pause::Set(PauseReason::Hidden, false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Pause::Set(PauseReason::Unfocused, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Pause::Set(PauseReason::Unfocused, false);
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+#endif
 
 int RunWindowed(const Options& options) {
     Run run = Run::Begin(options);
@@ -42,12 +74,18 @@ int RunWindowed(const Options& options) {
         Uint64 last = begin;
     };
     auto s = std::make_shared<State>(State{options, std::move(run), window, {}});
+#ifdef __EMSCRIPTEN__
+    AttachPage(s->run.game.get());
+#endif
     s->run.game->SetInputFeed([state = s.get()] {
         state->run.session->ApplyScript(state->scriptTime, *state->run.game);
         for (SDL_Event e; SDL_PollEvent(&e);) {
             platform::Window* w = state->window;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 platform::Screen::SetSize(w->DrawableWidth(), w->DrawableHeight());
+#ifndef __EMSCRIPTEN__
+            if (e.type == SDL_WINDOWEVENT) FollowWindow(e.window);
+#endif
             state->running = state->input.Handle(e, w->DrawableWidth(), w->DrawableHeight(),
                                                  w->PixelsPerPoint()) &&
                              state->running;
@@ -84,6 +122,9 @@ int RunWindowed(const Options& options) {
     auto finish = [s] {
         double wall = double(SDL_GetPerformanceCounter() - s->begin) / double(s->frequency);
         s->run.session->SetClock(s->gameTime, s->frames);
+#ifdef __EMSCRIPTEN__
+        AttachPage(nullptr);
+#endif
         s->run.game->Shutdown();
         const int status = s->run.session->End();
         std::cerr << "speedgame: " << s->frames << " frames in " << wall << " s ("

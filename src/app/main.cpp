@@ -7,9 +7,11 @@
 #include "app/ContentCheck.h"
 #include "app/Game.h"
 #include "app/HeadlessRunner.h"
+#include "app/Icon.h"
 #include "app/Options.h"
 #include "app/Solver.h"
 #include "app/WindowedRunner.h"
+#include "platform/content/AssetStore.h"
 #include "platform/content/ContentError.h"
 #include "platform/io/Log.h"
 
@@ -42,6 +44,11 @@ int main(int argc, char** argv) {
     // A level's template is loaded when the level is first played, so its faults can surface
     // in the middle of a run: the same clear failure as at the start.
     try {
+        if (options.drawIcon)
+            return WriteIconFile(
+                platform::AssetStore(options.contentDir.value_or(Game::DefaultContentDir()))
+                    .ContentDirs(),
+                options.width, *options.drawIcon);
         if (options.solve) return RunSolve(options);
         if (options.headless) return RunHeadless(options);
         return RunWindowed(options);

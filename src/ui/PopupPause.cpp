@@ -1,6 +1,7 @@
 #include "ui/PopupPause.h"
 
 #include "fx/SoundManager.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/core/RunSettings.h"
 #include "platform/loop/Pause.h"
 #include "platform/loop/Quit.h"
@@ -8,6 +9,8 @@
 
 void PopupPause::Bind(platform::FieldBinder& b) {
     b.Field("quitButton", quitButton);
+    b.Field("panel", panel);
+    b.Field("panelHeightWithoutQuit", panelHeightWithoutQuit);
     b.Op("Open", [this] {
         if (!IsShowing()) Open();
     });
@@ -15,9 +18,14 @@ void PopupPause::Bind(platform::FieldBinder& b) {
     b.Op("Quit", [this] { Quit(); });
 }
 
+void PopupPause::Validate(const platform::ContentCheck& check) const {
+    check.NonNegative("panelHeightWithoutQuit", panelHeightWithoutQuit);
+}
+
 void PopupPause::Awake() {
-    if (auto* quit = quitButton.Get(); quit && !platform::RunSettings::kCanQuit)
-        quit->SetActive(false);
+    if (platform::RunSettings::kCanQuit) return;
+    if (auto* quit = quitButton.Get()) quit->SetActive(false);
+    if (auto* rect = panel.Get()) rect->sizeDelta.y = panelHeightWithoutQuit;
 }
 
 void PopupPause::OnOpen() { platform::Pause::Set(platform::PauseReason::Panel, true); }

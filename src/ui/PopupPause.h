@@ -5,11 +5,13 @@
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/Popup.h"
 
 class PopupPause : public Popup {
 public:
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
     void Awake() override;
 
     void Resume();
@@ -23,4 +25,7 @@ protected:
 
 private:
     platform::Ref<platform::SceneObject> quitButton;
+    // Without QUIT the panel is this tall (its content hangs from its top).
+    platform::Ref<platform::RectTransform> panel;
+    float panelHeightWithoutQuit = 0;
 };

@@ -46,8 +46,8 @@ function winRun({ name, dt }, number) {
 const playTimeoutMs = 600000;
 
 // A page of the game whose trace lines (console lines that are JSON) are collected.
-async function openGame(context, query) {
-  const page = await context.newPage();
+async function openGame(context, query, page) {
+  page = page || (await context.newPage());
   const game = { page, trace: [], logs: [] };
   page.on('console', (m) => {
     const text = m.text();
@@ -143,10 +143,30 @@ async function framesPerSecond(page, ms) {
   }), ms);
 }
 
+// A touch on the centre of the interface element of that name, wherever the game lays it out.
+async function tapElement(page, name) {
+  const at = await page.evaluate((name) => {
+    const centre = Module.ccall('speedgame_element_centre', 'string', ['string'], [name]);
+    if (!centre) return null;
+    const [x, y] = centre.split(' ').map(Number);
+    const canvas = document.getElementById('canvas'), r = canvas.getBoundingClientRect();
+    return { x: r.left + (x / canvas.width) * r.width, y: r.bottom - (y / canvas.height) * r.height };
+  }, name);
+  assert(at, `no interface element ${name}`);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// The page as a browser shows it while another tab or app is in front.
+const setHidden = (page, hidden) => page.evaluate((hidden) => {
+  Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+const audioState = (page) => page.evaluate(() => Module.SDL2.audioContext.state);
+
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 const figures = { levelFps: {}, levelTier: {} };
-let browser, baseUrl;
+let browser, baseUrl, server;
 
 test('the page fills a portrait phone screen, draws the level and a tap starts it', async () => {
   const context = await browser.newContext(phone);
@@ -182,8 +202,12 @@ test('the page fills a portrait phone screen, draws the level and a tap starts i
   await context.close();
 });
 
-test('every finger reaches the game: a second finger on SLOW wins over FAST, letting it go gives FAST back', async () => {
+test('every finger reaches the game: a second finger on SLOW wins over FAST, letting it go gives FAST back; a press vibrates', async () => {
   const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
+  });
   const game = await openGame(context, { seed: '1' });
   await waitForEvent(game, 'level', { level: 1 });
   await game.page.touchscreen.tap(195, 500);
@@ -210,6 +234,9 @@ test('every finger reaches the game: a second finger on SLOW wins over FAST, let
   assert.strictEqual(await nextSpeed('FAST to apply again'), 2.5);
   await touch(game.page, 'touchend', [fast], []);
   assert.strictEqual(await nextSpeed('the speed to come back'), 1);
+  // Each press that applied (FAST, SLOW, FAST again) gave a short pulse.
+  const vibrations = await game.page.evaluate(() => window.vibrations);
+  assert(vibrations.length >= 3 && vibrations.every((ms) => ms === 20), `vibrations ${vibrations}`);
   await context.close();
 });
 
@@ -253,6 +280,171 @@ levels.forEach(({ name }, index) => test(`the ${name} level's win script through
     fs.rmSync(dataDir, { recursive: true, force: true });
   }
 }));
+
+test('an app: its manifest names its icons, a first visit sends at most 1.5 MB, and after it the game plays without the network', async () => {
+  const context = await browser.newContext(phone);
+  const before = server.sent.length;
+  const game = await openGame(context, { seed: '1' });
+  await waitForEvent(game, 'level', { level: 1 });
+  figures.firstFrameColdMs = Math.round(await waitFor('the first frame', () => game.page.evaluate(() => window.speedgameFirstFrame)));
+  // The worker takes the page's files into its cache (from the browser's: 304s) and controls it.
+  await waitFor('the worker to control the page', () => game.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return !!navigator.serviceWorker.controller;
+  }));
+  const visit = server.sent.slice(before);
+  figures.transfer = {};
+  for (const r of visit) figures.transfer[r.path] = (figures.transfer[r.path] || 0) + r.bytes;
+  figures.transferBytes = visit.reduce((sum, r) => sum + r.bytes, 0);
+  figures.transferEncoding = visit.find((r) => r.path === '/speedgame.wasm').encoding;
+  assert(figures.transferBytes <= 1.5e6, `a first visit sent ${figures.transferBytes} bytes`);
+
+  const manifest = await game.page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]').href;
+    const json = await (await fetch(link)).json();
+    const icons = [];
+    for (const icon of json.icons) {
+      const response = await fetch(new URL(icon.src, link));
+      icons.push({ ...icon, status: response.status, type: response.headers.get('Content-Type'),
+                   bytes: Array.from(new Uint8Array(await response.arrayBuffer())) });
+    }
+    return { ...json, icons };
+  });
+  assert.strictEqual(manifest.name, 'Speed Game');
+  assert.strictEqual(manifest.orientation, 'portrait');
+  assert(['fullscreen', 'standalone'].includes(manifest.display), manifest.display);
+  assert(manifest.theme_color && manifest.background_color && manifest.short_name);
+  assert.deepStrictEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+  for (const icon of manifest.icons) {
+    assert.strictEqual(icon.status, 200);
+    assert.strictEqual(icon.type, 'image/png');
+    const { width, height } = decodePng(Buffer.from(icon.bytes));
+    assert.strictEqual(`${width}x${height}`, icon.sizes, icon.src);
+  }
+
+  // Warm: the files come from the worker's cache.
+  await goto(game, { seed: '1' });
+  await waitForEvent(game, 'level', { level: 1 });
+  figures.firstFrameWarmMs = Math.round(await waitFor('the first frame', () => game.page.evaluate(() => window.speedgameFirstFrame)));
+  await waitForPersisted(game);
+
+  await context.setOffline(true);
+  const online = server.sent.length;
+  await goto(game, { seconds: '0.5', dt: '0.02' });
+  await waitForEvent(game, 'end');
+  assert(event(game, 'level', { level: 1 }), 'offline, the reload plays level 1');
+  assert.strictEqual(server.sent.length, online, 'offline, nothing reached the server');
+  await context.close();
+});
+
+test('mid-level the page survives a lost WebGL context and going out of sight, in the same level', async () => {
+  const context = await browser.newContext(phone);
+  const game = await openGame(context, { seed: '1' });
+  await waitForEvent(game, 'level', { level: 1 });
+  await game.page.touchscreen.tap(195, 500);
+  await waitForEvent(game, 'phase', { from: 'TapToStart', to: 'Simulation' });
+  await waitFor('the audio to run', async () => (await audioState(game.page)) === 'running');
+  const levels = () => game.trace.filter((e) => e.ev === 'level').length;
+  const levelsBefore = levels();
+
+  await game.page.evaluate(() => {
+    window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  const lost = await waitForEvent(game, 'pause', { reason: 'context', on: true });
+  await new Promise((r) => setTimeout(r, 300));
+  assert(game.trace.every((e) => e.frame <= lost.frame || e.t === lost.t), 'game time went on while the context was lost');
+  const restoring = await game.page.evaluate(() => {
+    window.loseContext.restoreContext();
+    return performance.now();
+  });
+  await waitForEvent(game, 'pause', { reason: 'context', on: false });
+  // The time to the first frame drawn after everything was made again.
+  figures.contextRestoredMs = Math.round(await game.page.evaluate(() => new Promise((drawn) =>
+    requestAnimationFrame(() => requestAnimationFrame((now) => drawn(now))))) - restoring);
+  const restored = path.join(outDir, 'page-restored.png');
+  await game.page.screenshot({ path: restored });
+  checkPicture(restored);
+  // The level goes on: its aiming stage comes, and no level was made again.
+  await waitForEvent(game, 'phase', { to: 'SpeedManipulation' });
+  assert.strictEqual(levels(), levelsBefore, 'a level was made again');
+
+  await setHidden(game.page, true);
+  const hidden = await waitForEvent(game, 'pause', { reason: 'hidden', on: true });
+  assert(game.trace.find((e) => e.ev === 'save' && e.ok && e.frame === hidden.frame), 'hiding saved at once');
+  await waitFor('the audio to be suspended', async () => (await audioState(game.page)) === 'suspended');
+  await new Promise((r) => setTimeout(r, 300));
+  assert(game.trace.every((e) => e.frame <= hidden.frame || e.t === hidden.t), 'game time went on while hidden');
+  await setHidden(game.page, false);
+  await waitForEvent(game, 'pause', { reason: 'hidden', on: false });
+  await waitFor('the audio to run again', async () => (await audioState(game.page)) === 'running');
+  await waitFor('game time to go on', () => game.trace.some((e) => e.t > hidden.t));
+  assert.strictEqual(levels(), levelsBefore);
+  await context.close();
+});
+
+test('the settings panel: sounds and music off stop every sound, and stay off after a reload', async () => {
+  const context = await browser.newContext(phone);
+  const game = await openGame(context, { seed: '1' });
+  await waitForEvent(game, 'level', { level: 1 });
+  assert(event(game, 'sound', { name: 'BgMusic', op: 'play' }), 'the music plays at first');
+  await tapElement(game.page, 'SettingsButton');
+  await waitForEvent(game, 'popup', { name: 'PopupPause', op: 'open' });
+  assert(!event(game, 'phase'), 'the settings button started the level');
+  await tapElement(game.page, 'SoundsSwitch');
+  await waitForEvent(game, 'settings', { sounds: false, music: true, ok: true });
+  await tapElement(game.page, 'MusicSwitch');
+  await waitForEvent(game, 'settings', { sounds: false, music: false, ok: true });
+  assert(event(game, 'sound', { name: 'BgMusic', op: 'stop' }), 'the music stops at once');
+  const panel = path.join(outDir, 'page-settings.png');
+  await game.page.screenshot({ path: panel });
+  figures.screenshotSettings = panel;
+  await waitForPersisted(game);
+
+  // The music plays from the start and the first car sound comes within a second and a half.
+  await goto(game, { seed: '1', seconds: '1.5', dt: '0.02', script: 'content/solutions/oldman.win.script' });
+  await waitForEvent(game, 'end');
+  assert(event(game, 'phase', { to: 'Simulation' }), 'the reload played');
+  assert.deepStrictEqual(game.trace.filter((e) => e.ev === 'sound'), [], 'sounds in a silenced game');
+  await context.close();
+});
+
+test('held sideways a phone shows the turn screen and the game waits; upright it plays inside the safe area', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  // A phone with a notch and a home bar.
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  await (await context.newCDPSession(page)).send('Emulation.setSafeAreaInsetsOverride', { insets });
+  const game = await openGame(context, { seed: '1' }, page);
+  await waitForEvent(game, 'level', { level: 1 });
+  await waitFor('the first frame', () => page.evaluate(() => window.speedgameFirstFrame));
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return [r.top, r.bottom, r.left, r.right];
+  });
+  assert.deepStrictEqual(rect, [insets.top, 844 - insets.bottom, 0, 390]);
+  const inset = path.join(outDir, 'page-insets.png');
+  await page.screenshot({ path: inset });
+  figures.screenshotInsets = inset;
+  checkPicture(inset);
+
+  await page.setViewportSize({ width: 844, height: 390 });
+  const hidden = await waitForEvent(game, 'pause', { reason: 'hidden', on: true });
+  assert.strictEqual(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex');
+  const sideways = path.join(outDir, 'page-landscape.png');
+  await page.screenshot({ path: sideways });
+  figures.screenshotLandscape = sideways;
+  // A touch on the turn screen reaches neither the game nor its sound.
+  await page.touchscreen.tap(422, 300);
+  await new Promise((r) => setTimeout(r, 200));
+  assert(!event(game, 'phase'), 'a touch on the turn screen started the level');
+  assert.strictEqual(await audioState(page), 'suspended');
+  assert(game.trace.every((e) => e.frame <= hidden.frame || e.t === hidden.t));
+
+  await page.setViewportSize({ width: 390, height: 844 });
+  await waitForEvent(game, 'pause', { reason: 'hidden', on: false });
+  await context.close();
+});
 
 test('a damaged save in IndexedDB starts a new record and is kept as a copy', async () => {
   const context = await browser.newContext(phone);
@@ -327,12 +519,13 @@ test('figures: first frame over 5 cold loads, frames a second at 390x844', async
 
 (async () => {
   fs.mkdirSync(outDir, { recursive: true });
-  const server = await serve(webDir);
+  server = await serve(webDir);
   baseUrl = server.url;
-  figures.downloadGzipBytes = server.gzipSizes();
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
   let failed = 0;
-  for (const t of tests) {
+  // SPEEDGAME_WEB_TESTS=PATTERN runs only the tests whose name it matches.
+  const only = process.env.SPEEDGAME_WEB_TESTS ? new RegExp(process.env.SPEEDGAME_WEB_TESTS) : null;
+  for (const t of tests.filter((t) => !only || only.test(t.name))) {
     const begin = Date.now();
     try {
       await t.body();
@@ -344,16 +537,18 @@ test('figures: first frame over 5 cold loads, frames a second at 390x844', async
   }
   await browser.close();
   server.close();
-  const sizes = figures.downloadGzipBytes;
-  const total = Object.values(sizes).reduce((a, b) => a + b, 0);
   console.log('figures (reported, not checked):');
   console.log(`  first frame after navigation: median ${figures.firstFrameMedianMs} ms of ${JSON.stringify(figures.firstFrameMs)} (goal <= 400)`);
   console.log(`  frames a second (SwiftShader): ${(figures.fps390x844 || 0).toFixed(1)} at 390x844, ` +
               `${(figures.fpsPhone || 0).toFixed(1)} on the 3x phone (canvas ${figures.canvas}) (goal >= 30)`);
   console.log('  frames a second playing each win script at 390x844: ' +
               Object.entries(figures.levelFps).map(([name, fps]) => `${name} ${fps.toFixed(1)} (${figures.levelTier[name]})`).join(', '));
-  console.log(`  download gzipped: ${(total / 1e6).toFixed(2)} MB ${JSON.stringify(sizes)} (goal <= 2 MB)`);
-  console.log(`  screenshots: ${figures.screenshotStart} ${figures.screenshotPlaying}`);
+  console.log(`  a first visit sends ${((figures.transferBytes || 0) / 1e6).toFixed(3)} MB (${figures.transferEncoding}) ` +
+              `${JSON.stringify(figures.transfer)} (at most 1.5 MB, checked)`);
+  console.log(`  first frame: cold ${figures.firstFrameColdMs} ms, warm from the worker's cache ${figures.firstFrameWarmMs} ms; ` +
+              `the level drawn again ${figures.contextRestoredMs} ms after a lost context came back`);
+  console.log(`  screenshots: ${figures.screenshotStart} ${figures.screenshotPlaying} ${figures.screenshotSettings} ` +
+              `${figures.screenshotLandscape} ${figures.screenshotInsets}`);
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
   process.exit(failed ? 1 : 0);

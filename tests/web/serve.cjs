@@ -1,38 +1,30 @@
-// Serves a folder on 127.0.0.1 at a free port, gzipped as a web server would send it.
-const fs = require('fs');
-const http = require('http');
+// Starts the page's own server (web/serve.py, as scripts/web --serve runs it) on a free port
+// and keeps its log: one line a response, with the form it was sent in and its bytes.
+const { spawn } = require('child_process');
 const path = require('path');
-const zlib = require('zlib');
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.png': 'image/png' };
 
 function serve(folder) {
-  const root = path.resolve(folder);
-  const cache = new Map();  // file -> gzipped bytes
-  const gzipped = (file) => {
-    if (!cache.has(file)) cache.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
-    return cache.get(file);
-  };
-  const server = http.createServer((req, res) => {
-    let file = path.join(root, decodeURIComponent(new URL(req.url, 'http://host').pathname));
-    if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Content-Encoding': 'gzip', 'Cache-Control': 'no-cache' });
-    res.end(gzipped(file));
+  const script = path.join(__dirname, '..', '..', 'web', 'serve.py');
+  const server = spawn('/usr/bin/python3', [script, folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const sent = [];  // { method, path, status, encoding, bytes }
+  let pending = '';
+  return new Promise((ready, fail) => {
+    server.on('error', fail);
+    server.on('exit', (code) => fail(new Error(`web/serve.py ended (${code})`)));
+    server.stdout.on('data', (chunk) => {
+      pending += chunk;
+      for (let end; (end = pending.indexOf('\n')) >= 0; pending = pending.slice(end + 1)) {
+        const line = pending.slice(0, end);
+        const url = /^The game: (\S+)\//.exec(line);
+        if (url) {
+          ready({ url: url[1], sent, close: () => { server.removeAllListeners('exit'); server.kill(); } });
+          continue;
+        }
+        const [method, file, status, encoding, bytes] = line.split(' ');
+        sent.push({ method, path: file, status: Number(status), encoding, bytes: Number(bytes) });
+      }
+    });
   });
-  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready({
-    url: `http://127.0.0.1:${server.address().port}`,
-    close: () => server.close(),
-    // What a first visit downloads, file by file.
-    gzipSizes: () => Object.fromEntries(['index.html', 'speedgame.js', 'speedgame.wasm', 'speedgame.data']
-      .map((f) => [f, gzipped(path.join(root, f)).length])),
-  })));
 }
 
 module.exports = { serve };

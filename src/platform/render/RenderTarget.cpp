@@ -1,9 +1,7 @@
 #include "platform/render/RenderTarget.h"
 
-#include <stb_image_write.h>
-
-#include "platform/io/Files.h"
 #include "platform/io/Log.h"
+#include "platform/io/PngFile.h"
 #include "platform/render/EdgeFilter.h"
 #include "platform/render/GL.h"
 
@@ -120,22 +118,7 @@ bool RenderTarget::WritePng(const std::string& path, std::string& error) const {
     std::vector<std::uint8_t> pixels = ReadPixels();
     // Opaque on disk: blending leaves alpha below 1 where transparent things were drawn.
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    stbi_flip_vertically_on_write(1);
-    // A capture must not stall the game: light compression is several times faster.
-    stbi_write_png_compression_level = 2;
-    // Encoded in memory and written by our own writer: stb's file writer ignores write errors
-    // and would leave an empty file on a full disk.
-    std::vector<std::uint8_t> png;
-    auto append = [](void* context, void* data, int size) {
-        auto& out = *static_cast<std::vector<std::uint8_t>*>(context);
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        out.insert(out.end(), bytes, bytes + size);
-    };
-    if (!stbi_write_png_to_func(append, &png, width_, height_, 4, pixels.data(), width_ * 4)) {
-        error = "the picture cannot be encoded";
-        return false;
-    }
-    return Files::WriteAtomic(path, png, false, &error);
+    return PngFile::Write(path, pixels, width_, height_, true, error);
 }
 
 void RenderTarget::BlitToWindow(int windowWidth, int windowHeight) const {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string_view>
+#include <utility>
 
 #include "platform/io/Log.h"
 #include "platform/render/GL.h"
@@ -35,12 +36,7 @@ std::unique_ptr<Window> Window::Open(const Config& config) {
                    " video driver)");
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SetContextAttributes(config.gles);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     std::unique_ptr<Window> w(new Window);
@@ -50,16 +46,48 @@ std::unique_ptr<Window> Window::Open(const Config& config) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
-        Log::Error(std::string("Cannot create an OpenGL context: ") + SDL_GetError());
-        return nullptr;
-    }
-    gl::SetEs(config.gles);
-    if (!gl::Load()) return nullptr;
+    w->gles_ = config.gles;
+    if (!w->CreateContext()) return nullptr;
     // Vertical sync where the driver offers it; a refusal is harmless.
     if (config.visible) SDL_GL_SetSwapInterval(1);
     return w;
+}
+
+void Window::SetContextAttributes(bool gles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+bool Window::CreateContext() {
+    SetContextAttributes(gles_);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log::Error(std::string("Cannot create an OpenGL context: ") + SDL_GetError());
+        return false;
+    }
+    gl::SetEs(gles_);
+    // A new context may give other entry points.
+    return gl::Load();
+}
+
+void Window::SetIcon(const std::vector<std::uint8_t>& rgba, int size) {
+    if (rgba.size() != std::size_t(size) * size * 4) return;
+    // RGBA bytes in memory are ABGR8888 on a little-endian machine, RGBA8888 on a big one.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba.data()), size, size, 32, size * 4,
+        SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool Window::RecreateContext() {
+    if (context_) SDL_GL_DeleteContext(std::exchange(context_, nullptr));
+    return CreateContext();
 }
 
 Window::~Window() {

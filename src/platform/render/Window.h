@@ -2,8 +2,10 @@
 // or a hidden one on SDL's offscreen driver for runs without a display. OpenGL 3.3 core by
 // default, OpenGL ES 3.0 on request.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -12,7 +14,7 @@ namespace platform {
 class Window {
 public:
     struct Config {
-        std::string title = "speedgame";
+        std::string title = "Speed Game";
         int width = 720;  // in window points
         int height = 1280;
         bool gles = false;
@@ -32,11 +34,19 @@ public:
     float PixelsPerPoint() const;
     void Swap();
     SDL_Window* Handle() const { return window_; }
+    // The icon the desktop shows for the window: size x size RGBA pixels, rows top to bottom.
+    void SetIcon(const std::vector<std::uint8_t>& rgba, int size);
+    // Destroys the GL context and makes a new one of the same kind, current from then on.
+    // Every GL object of the old one is gone: their owners let them go before.
+    bool RecreateContext();
 
 private:
     Window() = default;
+    static void SetContextAttributes(bool gles);
+    bool CreateContext();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool gles_ = false;
 };
 
 }  // namespace platform
