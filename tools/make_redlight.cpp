@@ -360,7 +360,20 @@ int main(int argc, char** argv) {
                   {"fovRed", Asset("materials/vision_red")},
                   {"runnerLayer", kRunnerLayer},
                   {"bulletLayer", kBulletLayer}};
-    json level = {{"name", "RedLightLevel"}, {"components", {setup}}, {"children", children}};
+    // The outcome is seen from above the crowd.
+    json outcome = {{"type", "OutcomeCamera"},
+                    {"victoryFigure", Ref("MainCharacter")},
+                    {"lossFigure", Ref("MainCharacter")},
+                    {"minPitch", 35}};
+    // The view keeps pace with him down the field, so that he stays as near as at the start and
+    // in front of the crowd that overtakes him.
+    json follow = {{"type", "FollowCamera"},
+                   {"target", Ref("MainCharacter")},
+                   {"direction", V(0, 0, 1)},
+                   {"lag", 0.3f}};
+    json level = {{"name", "RedLightLevel"},
+                  {"components", {setup, outcome, follow}},
+                  {"children", children}};
     Round(level);
     std::ofstream out(argv[1]);
     out << level.dump(1) << "\n";

@@ -56,13 +56,8 @@ void AimCue::LateUpdate() {
 void AimCue::Aimed(SpeedAgent* focus) {
     LevelSetup* level = LevelSetup::Instance();
     const double now = GetWorld().GetTime().time;
-    if (level_.Get() != level) {
-        level_ = level;
-        stage_ = -1;
-    }
     if (!aiming_) {
         aiming_ = true;
-        ++stage_;
         empty_ = false;
     }
     if (focus || GameManager::IsInRecordingMode()) {
@@ -74,7 +69,7 @@ void AimCue::Aimed(SpeedAgent* focus) {
         empty_ = true;
         emptySince_ = now;
     }
-    SpeedAgent* target = level ? level->CueAgent(stage_) : nullptr;
+    SpeedAgent* target = level ? level->CueAgent() : nullptr;
     if (now - emptySince_ + kTimeEpsilon < delay || !target || !target->IsActiveAndEnabled()) {
         Hide();
         return;

@@ -42,9 +42,7 @@ private:
 
     platform::Ref<SpeedAgent> shown_;
     std::string shownName_;  // for the trace, also once the agent is gone; empty: cue down
-    platform::Ref<LevelSetup> level_;  // the level whose stages are counted
-    int stage_ = -1;                   // of that level, from 0
-    bool aiming_ = false;              // the player was aiming last frame
-    bool empty_ = false;               // nothing has been under the aim since emptySince_
-    double emptySince_ = 0;            // game time of the first frame of that
+    bool aiming_ = false;    // the player was aiming last frame
+    bool empty_ = false;     // nothing has been under the aim since emptySince_
+    double emptySince_ = 0;  // game time of the first frame of that
 };

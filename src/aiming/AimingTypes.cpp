@@ -1,11 +1,13 @@
 #include "aiming/AimingTypes.h"
 
 #include "aiming/AimCue.h"
+#include "aiming/FollowCamera.h"
 #include "aiming/HeldInView.h"
 #include "aiming/IntroHint.h"
 #include "aiming/Joystick.h"
 #include "aiming/LaserBeam.h"
 #include "aiming/LaserGun.h"
+#include "aiming/OutcomeCamera.h"
 #include "aiming/Player.h"
 #include "aiming/SpeedButton.h"
 #include "aiming/SpeedMaster.h"
@@ -21,4 +23,6 @@ void RegisterAimingTypes(platform::ComponentRegistry& registry) {
     registry.Add<LaserGun>("LaserGun");
     registry.Add<HeldInView>("HeldInView");
     registry.Add<LaserBeam>("LaserBeam");
+    registry.Add<OutcomeCamera>("OutcomeCamera");
+    registry.Add<FollowCamera>("FollowCamera");
 }

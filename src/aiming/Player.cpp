@@ -23,6 +23,8 @@ namespace {
 constexpr float kAimLength = 100;
 constexpr int kAimLayer = 8;
 constexpr int kAimLayerMask = 1 << kAimLayer;
+// Pixels by which the agent under the aim may be farther off than another and keep it.
+constexpr float kAssistStickiness = 12;
 
 bool Aiming() {
     GameManager* game = GameManager::Instance();
@@ -211,6 +213,8 @@ SpeedAgent* Player::NearestAgentInReach() const {
     const platform::Vec2 centre{platform::Screen::Width() * 0.5f,
                                 platform::Screen::Height() * 0.5f};
     const Vec3 eye = GetTransform().Position();
+    const LevelSetup* level = LevelSetup::Instance();
+    const SpeedAgent* preferred = level ? level->CueAgent() : nullptr;
     SpeedAgent* nearest = nullptr;
     float best = reach;
     for (SpeedAgent* agent : GetWorld().ComponentsOfType<SpeedAgent>()) {
@@ -220,7 +224,12 @@ SpeedAgent* Player::NearestAgentInReach() const {
             continue;
         auto rect = ScreenBounds::OfAimVolume(*camera, *agent);
         if (!rect) continue;
-        const float d = ScreenBounds::Distance(*rect, centre);
+        // The agent already under the aim keeps it against one barely nearer, so that two
+        // side by side do not take turns at it frame by frame; so does the one that matters
+        // in this stage.
+        const float d =
+            ScreenBounds::Distance(*rect, centre) -
+            (agent == focusAgent.Get() || agent == preferred ? kAssistStickiness : 0.0f);
         if (d <= best) {
             best = d;
             nearest = agent;

@@ -44,6 +44,23 @@ void Grow(std::optional<ScreenRect>& rect, const std::optional<ScreenRect>& part
     rect = rect ? ScreenBounds::Union(*rect, *part) : *part;
 }
 
+// Calls `each` with the placement and the local box of every mesh drawn under `root`.
+template <class Each>
+void ForEachDrawnMesh(const platform::SceneObject& root, Each each) {
+    for (auto* renderer : root.GetComponentsInChildren<platform::MeshRenderer>()) {
+        if (!renderer->Enabled() || renderer->MaterialCount() == 0) continue;
+        auto* filter = renderer->GetComponent<platform::MeshFilter>();
+        platform::Mesh* mesh = filter ? filter->GetMesh() : nullptr;
+        if (!mesh || mesh->vertices.empty()) continue;
+        Vec3 lo = mesh->vertices.front(), hi = lo;
+        for (const Vec3& v : mesh->vertices) {
+            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        }
+        each(renderer->GetTransform().LocalToWorld(), lo, hi);
+    }
+}
+
 // The box a collider stands for in its object's space.
 bool LocalBox(const platform::Collider& c, Vec3& min, Vec3& max) {
     Vec3 half;
@@ -96,19 +113,34 @@ std::optional<ScreenRect> ScreenBounds::OfBox(const platform::Camera& cam,
 std::optional<ScreenRect> ScreenBounds::OfFigure(const platform::Camera& cam,
                                                  const platform::SceneObject& root) {
     std::optional<ScreenRect> rect;
-    for (auto* renderer : root.GetComponentsInChildren<platform::MeshRenderer>()) {
-        if (!renderer->Enabled() || renderer->MaterialCount() == 0) continue;
-        auto* filter = renderer->GetComponent<platform::MeshFilter>();
-        platform::Mesh* mesh = filter ? filter->GetMesh() : nullptr;
-        if (!mesh || mesh->vertices.empty()) continue;
-        Vec3 lo = mesh->vertices.front(), hi = lo;
-        for (const Vec3& v : mesh->vertices) {
-            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-        }
-        Grow(rect, OfBox(cam, renderer->GetTransform().LocalToWorld(), lo, hi));
-    }
+    ForEachDrawnMesh(root, [&](const platform::Mat4& toWorld, const Vec3& lo, const Vec3& hi) {
+        Grow(rect, OfBox(cam, toWorld, lo, hi));
+    });
     return rect;
+}
+
+std::optional<ScreenBounds::Box> ScreenBounds::WorldBoxOfFigure(const platform::SceneObject& root) {
+    std::optional<Box> box;
+    ForEachDrawnMesh(root, [&](const platform::Mat4& toWorld, const Vec3& lo, const Vec3& hi) {
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 p = toWorld.MultiplyPoint3x4(
+                {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
+            if (!box) box = Box{p, p};
+            box->min = {std::min(box->min.x, p.x), std::min(box->min.y, p.y),
+                        std::min(box->min.z, p.z)};
+            box->max = {std::max(box->max.x, p.x), std::max(box->max.y, p.y),
+                        std::max(box->max.z, p.z)};
+        }
+    });
+    return box;
+}
+
+std::vector<Vec3> ScreenBounds::PartCentresOfFigure(const platform::SceneObject& root) {
+    std::vector<Vec3> centres;
+    ForEachDrawnMesh(root, [&](const platform::Mat4& toWorld, const Vec3& lo, const Vec3& hi) {
+        centres.push_back(toWorld.MultiplyPoint3x4((lo + hi) * 0.5f));
+    });
+    return centres;
 }
 
 std::optional<ScreenRect> ScreenBounds::OfAimVolume(const platform::Camera& cam,

@@ -3,6 +3,7 @@
 // the part in front still counts; a box wholly behind it covers nothing.
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "flow/SpeedAgent.h"
 #include "platform/math/Mat4.h"
@@ -19,6 +20,14 @@ public:
     // Every mesh drawn under `root` (itself included): the figure a player sees.
     static std::optional<platform::ScreenRect> OfFigure(const platform::Camera& cam,
                                                         const platform::SceneObject& root);
+    // The world box around every mesh drawn under `root`, or none when nothing is drawn.
+    struct Box {
+        platform::Vec3 min, max;
+        platform::Vec3 Centre() const { return (min + max) * 0.5f; }
+    };
+    static std::optional<Box> WorldBoxOfFigure(const platform::SceneObject& root);
+    // The world centre of every mesh drawn under `root`, in hierarchy order.
+    static std::vector<platform::Vec3> PartCentresOfFigure(const platform::SceneObject& root);
     // The agent's enabled aim colliders (on its own object): what the aim can catch.
     static std::optional<platform::ScreenRect> OfAimVolume(const platform::Camera& cam,
                                                            const SpeedAgent& agent);

@@ -4,7 +4,7 @@
 #include "app/RunSession.h"
 #include "platform/loop/Quit.h"
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, const FrameObserver& afterFrame) {
     Run run = Run::Begin(options);
     if (run.failure) return run.failure;
     RunSession* session = run.session.get();
@@ -18,8 +18,10 @@ int RunHeadless(const Options& options) {
     std::int64_t frame = 0, played = 0;
     game->SetInputFeed([&] { session->ApplyScript(static_cast<double>(frame) * dt, *game); });
     for (; frame < frames && !session->TraceFailed() && !platform::Quit::Asked(); ++frame) {
-        session->SetClock(static_cast<double>(played) * dt, frame + 1);
+        const double t = static_cast<double>(played) * dt;
+        session->SetClock(t, frame + 1);
         if (game->RunFrame(static_cast<float>(dt))) ++played;
+        if (afterFrame) afterFrame(*game, t);
     }
     session->SetClock(static_cast<double>(played) * dt, frame);
     game->Shutdown();

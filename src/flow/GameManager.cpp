@@ -110,8 +110,9 @@ void GameManager::SetGamePhase(GamePhase phase) {
             master->ReleaseTarget();
             master->ToggleSpeedBtns(false);
             // With the buttons hidden nothing is focused: the next stage's first agent under
-            // the aim shows them again.
+            // the aim shows them again. Nor is anything aimed: the aim marker goes too.
             master->StopHighlight();
+            master->ToggleAimObj(false);
         }
     }
     platform::Trace::Emit("phase",

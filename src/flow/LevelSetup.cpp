@@ -1,5 +1,6 @@
 #include "flow/LevelSetup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "aiming/Player.h"
@@ -50,6 +51,8 @@ LevelSetup* LevelSetup::Instance() {
     return manager ? manager->GetLevelSetup() : nullptr;
 }
 
+SpeedAgent* LevelSetup::CueAgent() const { return CueAgent(std::max(stage_, 0)); }
+
 SpeedAgent* LevelSetup::CueAgent(int stage) const {
     if (stage >= 0 && static_cast<std::size_t>(stage) < cueAgents.size())
         if (SpeedAgent* named = cueAgents[static_cast<std::size_t>(stage)].Get()) return named;
@@ -71,6 +74,7 @@ void LevelSetup::End(bool victory) {
 
 void LevelSetup::BeginAiming() {
     if (levelEnded) return;
+    ++stage_;
     if (GameManager* game = GameManager::Instance())
         game->SetGamePhase(GamePhase::SpeedManipulation);
 }

@@ -48,6 +48,10 @@ public:
     // The agent a player is shown the way to in stage `stage` (from 0) when the aim is empty:
     // the content's cueAgents entry for it, else the first listed speed agent; may be none.
     SpeedAgent* CueAgent(int stage) const;
+    // The same for the stage under way, or the last one (the first before any).
+    SpeedAgent* CueAgent() const;
+    // Which time of this level the player may aim, from 0; -1 before the first.
+    int AimingStage() const { return stage_; }
     // Seconds from the level's start within which every play of it decides, as the level states
     // it; 0 when it states none (the level bot then allows three times as long as doing nothing
     // takes).
@@ -84,6 +88,7 @@ private:
     bool levelEnded = false;
     bool victory_ = false;
     bool finished_ = false;
+    int stage_ = -1;
     std::vector<platform::Ref<SpeedAgent>> speedAgents;
     std::vector<platform::Ref<SpeedAgent>> cueAgents;  // by stage
     float playerRotationSpeed = 60;

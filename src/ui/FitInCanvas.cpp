@@ -13,14 +13,18 @@ void FitInCanvas::Validate(const platform::ContentCheck& check) const {
     check.InRange("margin", margin, 0, 1000);
 }
 
-float FitInCanvas::FittingScale(platform::Vec2 size, platform::Vec2 offset,
+float FitInCanvas::FittingScale(platform::Vec2 size, platform::Vec2 pivotAt, platform::Vec2 pivot,
                                 platform::Vec2 canvasSize, float margin) {
-    // Each half of the rectangle reaches from its centre, offset from the canvas's centre.
-    auto fit = [margin](float half, float room, float off) {
-        return half > 0 ? (room - margin - std::abs(off)) / half : 1.0f;
+    // The rectangle grows from its pivot: each side may reach the canvas's edge less the margin.
+    auto fit = [margin](float room, float at, float below, float above) {
+        float s = 1;
+        if (above > 0) s = std::min(s, (room / 2 - margin - at) / above);
+        if (below > 0) s = std::min(s, (room / 2 - margin + at) / below);
+        return s;
     };
-    const float s = std::min({1.0f, fit(size.x / 2, canvasSize.x / 2, offset.x),
-                              fit(size.y / 2, canvasSize.y / 2, offset.y)});
+    const float s =
+        std::min(fit(canvasSize.x, pivotAt.x, pivot.x * size.x, (1 - pivot.x) * size.x),
+                 fit(canvasSize.y, pivotAt.y, pivot.y * size.y, (1 - pivot.y) * size.y));
     return std::max(s, 0.0f);
 }
 
@@ -28,7 +32,9 @@ void FitInCanvas::Fit() {
     auto* rect = GetComponent<platform::RectTransform>();
     auto* canvas = Owner().GetComponentInParent<platform::Canvas>();
     if (!rect || !canvas) return;
-    const float s = FittingScale(rect->Size(), rect->AnchoredPosition(), canvas->Size(), margin);
+    // Placed in a parent that spans the canvas about its centre, as the panels' popups do.
+    const platform::Vec3 at = GetTransform().LocalPosition();
+    const float s = FittingScale(rect->Size(), {at.x, at.y}, rect->pivot, canvas->Size(), margin);
     const platform::Vec3 scale = GetTransform().LocalScale();
     if (scale.x != s || scale.y != s) GetTransform().SetLocalScale({s, s, scale.z});
 }

@@ -12,9 +12,11 @@ public:
     void OnEnable() override { Fit(); }
     void LateUpdate() override { Fit(); }
 
-    // The scale that fits the rectangle in a canvas of canvasSize (canvas units), at most 1.
-    static float FittingScale(platform::Vec2 size, platform::Vec2 offset, platform::Vec2 canvasSize,
-                              float margin);
+    // The scale that fits the rectangle in a canvas of canvasSize (canvas units), at most 1:
+    // the rectangle grows about its pivot (0 to 1 of its size), which stands at pivotAt from the
+    // canvas's centre.
+    static float FittingScale(platform::Vec2 size, platform::Vec2 pivotAt, platform::Vec2 pivot,
+                              platform::Vec2 canvasSize, float margin);
 
 private:
     void Fit();

@@ -18,6 +18,7 @@
 #include "ui/PopupVictory.h"
 #include "ui/ResourceUI.h"
 #include "ui/SettingSwitch.h"
+#include "ui/ShapeLayout.h"
 #include "ui/Tween.h"
 
 void RegisterUiTypes(platform::ComponentRegistry& registry) {
@@ -37,6 +38,7 @@ void RegisterUiTypes(platform::ComponentRegistry& registry) {
     registry.Add<FlyingResource>("FlyingResource");
     registry.Add<FlyingResourceGenerator>("FlyingResourceGenerator");
     registry.Add<Tween>("Tween");
+    registry.Add<ShapeLayout>("ShapeLayout");
     registry.Add<GameplayScreenSizeFitter>("GameplayScreenSizeFitter");
     registry.Add<LevelNumberUI>("LevelNumberUI");
 }

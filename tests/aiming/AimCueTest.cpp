@@ -130,12 +130,13 @@ TEST_P(AimCueOnEveryLevel, ShowsSoonAfterTheAimEmptiesAndGoesWhenFollowedBackToT
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, AimCueOnEveryLevel,
-    ::testing::Values(CueCase{"old man turned out of view", "oldman", "OldMan", false, 50, true},
+    ::testing::Values(CueCase{"old man walks out of the aim", "oldman", "OldMan", true, 0, false},
+                      CueCase{"old man turned out of view", "oldman", "OldMan", false, 50, true},
                       CueCase{"bandit girl turned off", "bandit", "Girl", false, 0, false},
                       CueCase{"fire girl turned off", "fire", "Girl", false, 0, false},
                       CueCase{"race turned off", "running", "MainRunner", false, 0, false},
-                      CueCase{"red light hero runs out of the aim", "redlight", "MainCharacter",
-                              true, 0, false}),
+                      CueCase{"red light hero turned off", "redlight", "MainCharacter", false, 0,
+                              false}),
     CaseName());
 
 namespace {
@@ -167,22 +168,26 @@ protected:
 };
 }  // namespace
 
-TEST_F(AimCueInTheFixture, EachStageCuesItsAgentOrElseTheFirstListed) {
+TEST_F(AimCueInTheFixture, ShowsAfterTheDelayAndGoesWithTheAiming) {
     EmptyStage(0.38);
     EXPECT_EQ(ShownName(), "none") << "not before the aim has been empty a while";
     EmptyStage(0.05);
-    EXPECT_EQ(ShownName(), "B");
+    EXPECT_EQ(ShownName(), "B") << "the level's cue agent";
     Game().SetGamePhase(GamePhase::Simulation);
     Frame();
     EXPECT_EQ(ShownName(), "none") << "the cue is down outside the aiming";
     EXPECT_FALSE(Find("Canvas/Ring").ActiveSelf() || Find("Canvas/Arrow").ActiveSelf());
-    EmptyStage(0.5);
-    EXPECT_EQ(ShownName(), "A") << "the second stage has no cue agent of its own";
     TraceLines cues = Events(ParseTrace(trace.str()), "cue");
-    ASSERT_EQ(cues.size(), 3u);
+    ASSERT_EQ(cues.size(), 2u);
     EXPECT_TRUE(HasFields(cues[0], {{"agent", "B"}, {"op", "show"}}));
     EXPECT_TRUE(HasFields(cues[1], {{"agent", "B"}, {"op", "hide"}}));
-    EXPECT_TRUE(HasFields(cues[2], {{"agent", "A"}, {"op", "show"}}));
+}
+
+TEST_F(AimCueInTheFixture, EachStageHasTheLevelsCueAgentForItOrElseTheFirstListed) {
+    const LevelSetup& level = *LevelSetup::Instance();
+    EXPECT_EQ(level.CueAgent(0)->Owner().Name(), "B");
+    EXPECT_EQ(level.CueAgent(1)->Owner().Name(), "A");
+    EXPECT_EQ(level.CueAgent()->Owner().Name(), "B") << "before any stage: the first's";
 }
 
 TEST_F(AimCueInTheFixture, AReturningPlayerIsNotToldHowToAim) {

@@ -263,7 +263,8 @@ TEST(BanditContentCheck, AGoodChaserLoads) {
 TEST_F(BanditLevel, TheChaseIsFramedCloseEnoughToAimAtOnAPhone) {
     ToChase();
     const Camera& view = *Camera::Main();
-    // Each chaser, where the car meets him, stands at least a seventeenth of the screen's height.
+    // Each chaser, where the car meets him, stands at least a seventeenth of the screen's height
+    // in the view turned to him.
     Car().SetSpeed(2.5f);
     std::set<int> measured;
     for (int f = 0; f < 60 * 12 && measured.size() < 3; ++f) {
@@ -272,6 +273,9 @@ TEST_F(BanditLevel, TheChaseIsFramedCloseEnoughToAimAtOnAPhone) {
             if (measured.count(i) || !Chaser(i).HitByVehicle()) continue;
             measured.insert(i);
             const Vec3 feet = Obj("Chaser" + std::to_string(i)).GetTransform().Position();
+            // As the player sees him, turned to where the car meets him.
+            Transform& eye = Player::Instance()->GetTransform();
+            eye.SetRotation(platform::Quat::LookRotation(feet - eye.Position()));
             const float tall = view.WorldToScreenPoint(feet + Vec3{0, 1.75f, 0}).y -
                                view.WorldToScreenPoint(feet).y;
             EXPECT_GE(tall, 1280 / 17.0f)

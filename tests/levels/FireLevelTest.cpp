@@ -26,8 +26,8 @@ using LevelSetupFire::Girl;
 
 namespace {
 constexpr float kPi = 3.14159265f;
-// The level content's run, fall and end view.
-constexpr float kRadius = 3.5f, kPeriod = 5, kFallSpeed = 1.5f, kRotX = -10;
+// The level content's run and fall.
+constexpr float kRadius = 3.5f, kPeriod = 5, kFallSpeed = 1.5f;
 const char* const kHead = "/Character/Figure/Hips/Spine/Chest/Neck/Head/";
 
 class FireLevel : public LevelFixture {
@@ -235,13 +235,11 @@ TEST_F(FireLevel, ContactsAfterTheFirstDecidingOneChangeNothing) {
     EXPECT_EQ(ends[0]["delay"], 1.0);
 }
 
-TEST_F(FireLevel, TheEndTurnsTheViewToItsPitchWithYawZero) {
+TEST_F(FireLevel, TheEndFramesTheGirlAboveThePanel) {
     DropOver(Team().CenterX());
     UntilDecided();
     Seconds(1.5);
-    const Vec3 view = Player::Instance()->GetTransform().EulerAngles();
-    EXPECT_NEAR(AngleDiff(view.x, kRotX), 0, 1.0f);
-    EXPECT_NEAR(AngleDiff(view.y, 0), 0, 1.0f);
+    ExpectFramedAbovePanel("Girl");
 }
 
 namespace {

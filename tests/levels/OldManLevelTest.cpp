@@ -14,6 +14,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "support/Canvas.h"
 #include "support/CaseName.h"
 #include "support/ContentFixture.h"
 #include "support/LevelFixture.h"
@@ -26,7 +27,6 @@ using LevelSetupOldMan::SpeedAgentOldMan;
 
 namespace {
 // The level content's view angles: rotX and rotY1.
-constexpr float kRotX = 3, kRotY1 = 40;
 
 class OldManLevel : public LevelFixture {
 protected:
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, OldManEnding,
                                            Ending{"loss", false, "PopupLoss"}),
                          CaseName());
 
-TEST_F(OldManLevel, OnVictoryEveryoneCelebratesFacingThePlayerAndTheViewTurnsBackFirst) {
+TEST_F(OldManLevel, OnVictoryEveryoneCelebratesFacingThePlayerAndTheViewFramesHim) {
     ToCrossing();
     Win();
     const Vec3 p = Player::Instance()->GetTransform().Position();
@@ -164,7 +164,8 @@ TEST_F(OldManLevel, OnVictoryEveryoneCelebratesFacingThePlayerAndTheViewTurnsBac
         Vec3 o = figure.GetTransform().Position();
         float facing = 90 - std::atan2(p.z - o.z, p.x - o.x) * 57.29578f;
         Vec3 euler = figure.GetTransform().EulerAngles();
-        EXPECT_NEAR(AngleDiff(euler.y, facing), 0, 0.1f);
+        // The view glides off to frame him from the frame they turn in: a little off since.
+        EXPECT_NEAR(AngleDiff(euler.y, facing), 0, 2.0f);
         EXPECT_NEAR(AngleDiff(euler.x, 0), 0, 0.1f);
         EXPECT_NEAR(AngleDiff(euler.z, 0), 0, 0.1f);
         EXPECT_EQ(Obj(animPath).GetComponent<Animator>()->CurrentState(), "Celebrate");
@@ -178,13 +179,11 @@ TEST_F(OldManLevel, OnVictoryEveryoneCelebratesFacingThePlayerAndTheViewTurnsBac
     auto end = UntilEvent("endgame", 300);
     ASSERT_FALSE(end.is_null());
     EXPECT_EQ(end["victory"], true);
-    // The turn writes its last step one frame short of the end.
-    Vec3 view = Player::Instance()->GetTransform().EulerAngles();
-    EXPECT_NEAR(AngleDiff(view.x, kRotX), 0, 1.0f);
-    EXPECT_NEAR(AngleDiff(view.y, kRotY1), 0, 1.0f);
+    Seconds(2);  // to the panel
+    ExpectFramedAbovePanel("OldMan");
 }
 
-TEST_F(OldManLevel, AHitThrowsHisRagdollUpAndTheViewFollowsIt) {
+TEST_F(OldManLevel, AHitThrowsHisRagdollUpAndTheViewKeepsHimInIt) {
     ToCrossing();
     Lose();
     EXPECT_TRUE(Obj("OldMan/Character/Ragdoll").ActiveInHierarchy());
@@ -194,16 +193,21 @@ TEST_F(OldManLevel, AHitThrowsHisRagdollUpAndTheViewFollowsIt) {
     EXPECT_EQ(Obj("OldMan").GetTransform().Find("Character/Ragdoll/WalkingFrame"), nullptr);
 
     Transform& hips = Obj("OldMan/Character/Ragdoll/Hips").GetTransform();
-    Transform& view = Player::Instance()->GetTransform();
     const float startY = hips.Position().y;
-    const float startPitch = AngleDiff(view.EulerAngles().x, 0);
     float highest = startY;
+    int outOfView = 0;
     for (int i = 0; i < 60; ++i) {
         Frame();
         highest = std::max(highest, hips.Position().y);
+        const platform::Vec3 at = Player::Instance()->Cam()->WorldToViewportPoint(hips.Position());
+        outOfView += at.z <= 0 || at.x < 0 || at.x > 1 || at.y < 0 || at.y > 1;
     }
     EXPECT_GT(highest, startY + 2) << "he flies up";
-    EXPECT_LT(AngleDiff(view.EulerAngles().x, 0), startPitch - 5) << "the view looks up after him";
+    EXPECT_EQ(outOfView, 0) << "frames his hips were out of view";
+    EXPECT_FALSE(CanvasObject(game, "Aim").ActiveSelf()) << "no aim marker over him";
+    UntilEvent("endgame", 300);
+    Seconds(3);
+    ExpectFramedAbovePanel("OldMan");
 }
 
 namespace {

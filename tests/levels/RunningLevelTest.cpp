@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "aiming/FollowCamera.h"
+#include "aiming/OutcomeCamera.h"
 #include "aiming/Player.h"
 #include "app/Game.h"
 #include "flow/GameManager.h"
@@ -122,7 +124,7 @@ struct Order {
 
 class RunningOrder : public RunningLevel, public ::testing::WithParamInterface<Order> {};
 
-TEST_P(RunningOrder, TheFirstCelebratesTheSecondCriesAndTheViewTurnsBeforeTheEnd) {
+TEST_P(RunningOrder, TheFirstCelebratesTheSecondCriesAndTheViewTurnsToTheMainRunner) {
     const Order& o = GetParam();
     Tap();
     Runner(o.first).SetSpeed(2.2f);  // whoever it is, the first to arrive
@@ -151,10 +153,8 @@ TEST_P(RunningOrder, TheFirstCelebratesTheSecondCriesAndTheViewTurnsBeforeTheEnd
     ASSERT_FALSE(end.is_null());
     EXPECT_EQ(end["victory"], o.victory);
     EXPECT_EQ(end["delay"], 2.0);
-    // The turn writes its last step one frame short of the end.
-    const Vec3 view = Player::Instance()->GetTransform().EulerAngles();
-    EXPECT_NEAR(AngleDiff(view.x, 10), 0, 0.5f) << "rotXEnd of the content";
-    EXPECT_NEAR(AngleDiff(view.y, 0), 0, 0.5f) << "rotYEnd of the content";
+    Seconds(2);  // to the panel
+    ExpectFramedAbovePanel("MainRunner");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,8 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(RunningLevel, ArrivingRunnersFaceThePlayerWhereverHeStands) {
-    // Beside the finish, off to the right: not straight ahead along -Z.
+    // Beside the finish, off to the right: not straight ahead along -Z; and kept there.
     Player::Instance()->GetTransform().SetPosition({6, 1.8f, -2});
+    Level().GetComponent<FollowCamera>()->SetEnabled(false);
+    Level().GetComponent<OutcomeCamera>()->SetEnabled(false);
     Tap();
     Runner("MainRunner").SetSpeed(2.2f);
     UntilArrived("MainRunner");

@@ -7,13 +7,17 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "aiming/Player.h"
+#include "aiming/ScreenBounds.h"
 #include "app/Game.h"
 #include "flow/GameManager.h"
 #include "flow/GamePhase.h"
 #include "flow/LevelManager.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/io/Trace.h"
@@ -87,6 +91,26 @@ protected:
     platform::SceneObject& Level() { return LevelManager::Instance()->GetLevelSetup()->Owner(); }
     platform::SceneObject& Obj(const std::string& path) {
         return Level().GetTransform().Find(path)->Owner();
+    }
+
+    // Where a figure under the level's root is drawn on the screen, through the player's camera.
+    std::optional<platform::ScreenRect> OnScreen(const std::string& path) {
+        Player* player = Player::Instance();
+        if (!player || !player->Cam()) return std::nullopt;
+        return ScreenBounds::OfFigure(*player->Cam(), Obj(path));
+    }
+    // The figure framed for the panel: in the upper part of a portrait screen, as tall as
+    // `share` of it at least.
+    void ExpectFramedAbovePanel(const std::string& path, float share = 0.15f) {
+        SCOPED_TRACE(path + " framed for the panel");
+        auto rect = OnScreen(path);
+        ASSERT_TRUE(rect) << "out of view";
+        const float h = float(platform::Screen::Height());
+        EXPECT_GE(ScreenBounds::Height(*rect), share * h);
+        EXPECT_GT(rect->min.y, 0.45f * h) << "above the panel's top";
+        EXPECT_LT(rect->max.y, h);
+        EXPECT_GT(rect->min.x, 0);
+        EXPECT_LT(rect->max.x, float(platform::Screen::Width()));
     }
 
     TempDir dir;

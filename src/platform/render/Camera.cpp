@@ -10,6 +10,7 @@ namespace platform {
 
 void Camera::Bind(FieldBinder& b) {
     b.Field("fieldOfView", fieldOfView);
+    b.Field("keepWidthBelowAspect", keepWidthBelowAspect);
     b.Field("nearClipPlane", nearClipPlane);
     b.Field("farClipPlane", farClipPlane);
     b.Field("backgroundColor", backgroundColor);
@@ -19,6 +20,7 @@ void Camera::Bind(FieldBinder& b) {
 void Camera::Validate(const ContentCheck& check) const {
     check.Require(fieldOfView > 0 && fieldOfView < 180, "fieldOfView",
                   "must be above 0 and below 180 degrees");
+    check.InRange("keepWidthBelowAspect", keepWidthBelowAspect, 0, 10);
     check.Positive("nearClipPlane", nearClipPlane);
     check.Require(std::isfinite(farClipPlane) && farClipPlane > nearClipPlane, "farClipPlane",
                   "must lie beyond nearClipPlane");
@@ -40,6 +42,13 @@ float Camera::Aspect() const {
     return Screen::Height() > 0 ? float(Screen::Width()) / float(Screen::Height()) : 1.0f;
 }
 
+float Camera::VerticalFieldOfView() const {
+    const float aspect = Aspect();
+    if (aspect <= 0 || aspect >= keepWidthBelowAspect) return fieldOfView;
+    const float halfWidth = std::tan(fieldOfView * Mathf::Deg2Rad / 2) * keepWidthBelowAspect;
+    return 2 * std::atan(halfWidth / aspect) * Mathf::Rad2Deg;
+}
+
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
     Mat4 pose = Mat4::TRS(t.Position(), t.Rotation(), Vec3::One());
@@ -47,11 +56,11 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    return Mat4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+    return Mat4::Perspective(VerticalFieldOfView(), Aspect(), nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::LocalPoint(float vx, float vy, float z) const {
-    float halfHeight = std::tan(fieldOfView * Mathf::Deg2Rad / 2);
+    float halfHeight = std::tan(VerticalFieldOfView() * Mathf::Deg2Rad / 2);
     return {(vx * 2 - 1) * halfHeight * Aspect() * z, (vy * 2 - 1) * halfHeight * z, z};
 }
 
@@ -68,7 +77,7 @@ Ray Camera::ScreenPointToRay(const Vec3& p) const {
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     const Transform& t = GetTransform();
     Vec3 local = t.Rotation().Inverse() * (world - t.Position());
-    float halfHeight = std::tan(fieldOfView * Mathf::Deg2Rad / 2);
+    float halfHeight = std::tan(VerticalFieldOfView() * Mathf::Deg2Rad / 2);
     if (local.z == 0) return {0.5f, 0.5f, 0};
     float nx = local.x / (local.z * halfHeight * Aspect());
     float ny = local.y / (local.z * halfHeight);

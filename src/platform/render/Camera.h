@@ -13,6 +13,9 @@ namespace platform {
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60;  // vertical, degrees
+    // Width over height below which the view widens upwards and downwards so that it keeps the
+    // width it has at that shape (tall phones see as much to the sides as a 9:16 one); 0: never.
+    float keepWidthBelowAspect = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 500;
     Color backgroundColor{0.80f, 0.89f, 0.96f, 1};  // the sky at the horizon (and the fog)
@@ -25,6 +28,9 @@ public:
     static Camera* Main();
 
     float Aspect() const;
+    // The vertical view drawn on this screen, degrees: fieldOfView, widened on a screen narrower
+    // than keepWidthBelowAspect.
+    float VerticalFieldOfView() const;
     // World to GL eye space: the inverse of the camera's pose followed by a flip of Z, since GL's
     // eye looks down -Z in a right-handed space.
     Mat4 ViewMatrix() const;

@@ -91,3 +91,25 @@ TEST(CameraMain, FollowsCamerasDisabledDestroyedAndRetaggedBetweenCalls) {
     late.SetActive(true);
     EXPECT_EQ(Camera::Main(), third);
 }
+
+TEST(CameraOnATallScreen, KeepsTheWidthItHasAtTheShapeItNames) {
+    TestWorld w;
+    auto* camera = w.Create("Eye").AddComponent<Camera>();
+    camera->fieldOfView = 60;
+    camera->keepWidthBelowAspect = 9.0f / 16;
+    // What lies at the right edge of a 9:16 screen 10 units ahead.
+    Screen::SetSize(720, 1280);
+    const Vec3 edge = camera->ViewportToWorldPoint({1, 0.5f, 10});
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(), 60);
+    for (auto [width, height] : {std::pair{1080, 2400}, {360, 800}}) {
+        Screen::SetSize(width, height);
+        EXPECT_NEAR(camera->WorldToViewportPoint(edge).x, 1, 1e-4f) << width << "x" << height;
+        EXPECT_GT(camera->VerticalFieldOfView(), 60) << "taller, it sees more above and below";
+    }
+    // Wider than that shape, the view keeps its height.
+    Screen::SetSize(1280, 720);
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(), 60);
+    camera->keepWidthBelowAspect = 0;
+    Screen::SetSize(1080, 2400);
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(), 60) << "0 keeps the height on every screen";
+}

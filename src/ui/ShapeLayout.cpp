@@ -1,0 +1,27 @@
+#include "ui/ShapeLayout.h"
+
+#include "platform/core/Screen.h"
+#include "platform/ui/RectTransform.h"
+
+void ShapeLayout::Bind(platform::FieldBinder& b) {
+    b.Field("portraitAnchorMin", portrait.anchorMin);
+    b.Field("portraitAnchorMax", portrait.anchorMax);
+    b.Field("portraitPivot", portrait.pivot);
+    b.Field("portraitPosition", portrait.anchoredPosition);
+    b.Field("landscapeAnchorMin", landscape.anchorMin);
+    b.Field("landscapeAnchorMax", landscape.anchorMax);
+    b.Field("landscapePivot", landscape.pivot);
+    b.Field("landscapePosition", landscape.anchoredPosition);
+}
+
+void ShapeLayout::Apply() {
+    const int shape = platform::Screen::Width() > platform::Screen::Height() ? 1 : 0;
+    auto* rect = GetComponent<platform::RectTransform>();
+    if (!rect || shape == applied_) return;
+    applied_ = shape;
+    const Place& place = shape ? landscape : portrait;
+    rect->anchorMin = place.anchorMin;
+    rect->anchorMax = place.anchorMax;
+    rect->pivot = place.pivot;
+    rect->SetAnchoredPosition(place.anchoredPosition);
+}
