@@ -25,7 +25,8 @@ void HeldInView::Update() {
     if (!held || !camera) return;
     const float aspect = camera->Aspect();
     const platform::Vec2 v = aspect < 1 ? portraitViewPoint : landscapeViewPoint;
-    const float halfHeight = depth * std::tan(camera->fieldOfView * platform::Mathf::Deg2Rad / 2);
+    const float halfHeight =
+        depth * std::tan(camera->VerticalFieldOfView() * platform::Mathf::Deg2Rad / 2);
     const platform::Vec3 wanted{(2 * v.x - 1) * halfHeight * aspect, (2 * v.y - 1) * halfHeight,
                                 depth};
     // Both in the camera's space: the arm's root moves by what the hand lacks.
