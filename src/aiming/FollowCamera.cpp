@@ -29,7 +29,7 @@ void FollowCamera::Start() {
     if (player) eyeStart_ = player->GetTransform().Position();
 }
 
-void FollowCamera::LateUpdate() {
+void FollowCamera::Update() {
     const LevelSetup* level = GetComponent<LevelSetup>();
     Player* player = level ? level->GetPlayer() : nullptr;
     platform::SceneObject* t = target.Get();

@@ -12,7 +12,8 @@ public:
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
     void Start() override;
-    void LateUpdate() override;
+    // Before the beam and the aim read where the camera is this frame.
+    void Update() override;
 
 private:
     platform::Ref<platform::SceneObject> target;
