@@ -111,7 +111,7 @@ async function touch(page, type, changed, down) {
   }, { type, changed, down });
 }
 
-// A screenshot holds a drawn scene: many colours, the top of the picture unlike its bottom (sky
+// A screenshot holds a drawn scene: many colours, and bands of the picture unlike each other (sky
 // or walls above the ground), not one flat fill. About 100 samples across the narrow side.
 function checkPicture(file) {
   const { width, height, pixel } = decodePng(fs.readFileSync(file));
@@ -125,8 +125,11 @@ function checkPicture(file) {
     for (let y = y0; y < y1; y += step, ++n) for (let x = 0; x < width; x += step) pixel(x, y).slice(0, 3).forEach((c, i) => { sum[i] += c; });
     return sum.map((c) => c / (n * Math.ceil(width / step)));
   };
-  const [top, bottom] = [mean(0, height >> 2), mean(height - (height >> 2), height)];
-  assert(top.some((c, i) => Math.abs(c - bottom[i]) > 30), `${file}: top and bottom alike (${top} / ${bottom})`);
+  // Eight bands from top to bottom: smoke, a wall or the player's arm may fill the top or the
+  // bottom quarter alike, but a drawn scene never fills every band with one colour.
+  const bands = Array.from({ length: 8 }, (_, k) => mean(Math.floor(k * height / 8), Math.floor((k + 1) * height / 8)));
+  const spread = Math.max(...[0, 1, 2].map((i) => Math.max(...bands.map((b) => b[i])) - Math.min(...bands.map((b) => b[i]))));
+  assert(spread > 30, `${file}: every band alike (${bands.map((b) => b.map(Math.round).join(',')).join(' / ')})`);
   return { width, height, colours: colours.size };
 }
 
