@@ -173,7 +173,8 @@ bool FourSecondsIn(benchmark::State& state, Running& run) {
     return true;
 }
 
-// A drawn frame of the running crowd; the crowd's draw calls are the frame's less those of
+// A drawn frame of the running crowd, at the low tier (0: blob shadows) and the high one (1:
+// the sun's shadow map, its pass included); the crowd's draw calls are the frame's less those of
 // the same frame without it.
 void BM_RedLightDrawnFrame(benchmark::State& state) {
     BenchWindow();
@@ -181,6 +182,7 @@ void BM_RedLightDrawnFrame(benchmark::State& state) {
     Running run;
     if (!FourSecondsIn(state, run)) return;
     platform::Renderer renderer;
+    renderer.SetShadows(state.range(0) == 1);
     platform::RenderTarget target;
     target.Bind(720, 1280);
     for (auto _ : state) {
@@ -198,20 +200,22 @@ void BM_RedLightDrawnFrame(benchmark::State& state) {
     state.counters["triangles"] = frame.triangles;
     state.counters["culled"] = frame.culled;
 }
-BENCHMARK(BM_RedLightDrawnFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedLightDrawnFrame)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 // The renderer's own work for that frame, without GL's: gathering the crowd's meshes, leaving out
-// those out of view, choosing their detail, sorting and batching.
+// those out of view, choosing their detail, sorting and batching; at the low tier (0) and the
+// high one (1, which also gathers what casts shadows into the view).
 void BM_RedLightPrepareFrame(benchmark::State& state) {
     BenchWindow();
     platform::Screen::SetSize(720, 1280);
     Running run;
     if (!FourSecondsIn(state, run)) return;
     platform::Renderer renderer;
+    renderer.SetShadows(state.range(0) == 1);
     renderer.Draw(run.game.GetWorld(), 720, 1280);  // uploads the meshes
     for (auto _ : state) renderer.Prepare(run.game.GetWorld(), 720, 1280);
 }
-BENCHMARK(BM_RedLightPrepareFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedLightPrepareFrame)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 // The level's content with a crowd of `runners` laid out by make_redlight: the shipped content
 // under a directory that holds only the generated level. Empty when the tool fails.

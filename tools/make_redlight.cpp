@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
     const json skins[] = {C(0.96f, 0.8f, 0.66f), C(0.78f, 0.57f, 0.42f), C(0.5f, 0.34f, 0.24f)};
     json children = json::array();
     children.push_back({{"name", "Sun"},
-                        {"rotation", V(48, -30, 0)},
+                        {"rotation", V(40, -65, 0)},
                         {"components", {{{"type", "Light"}, {"intensity", 1.0f}}}}});
     // Above and behind the main character, looking at him down the field.
     children.push_back(

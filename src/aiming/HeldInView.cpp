@@ -25,10 +25,11 @@ void HeldInView::Update() {
     if (!held || !camera) return;
     const float aspect = camera->Aspect();
     const platform::Vec2 v = aspect < 1 ? portraitViewPoint : landscapeViewPoint;
-    const float halfHeight =
-        depth * std::tan(camera->VerticalFieldOfView() * platform::Mathf::Deg2Rad / 2);
-    const platform::Vec3 wanted{(2 * v.x - 1) * halfHeight * aspect, (2 * v.y - 1) * halfHeight,
-                                depth};
+    // Farther in a narrower view, so that the hand looks the same size in any.
+    const float tangent = std::tan(camera->VerticalFieldOfView() * platform::Mathf::Deg2Rad / 2);
+    const float z = depth * std::tan(30 * platform::Mathf::Deg2Rad) / tangent;
+    const platform::Vec3 wanted{(2 * v.x - 1) * tangent * z * aspect, (2 * v.y - 1) * tangent * z,
+                                z};
     // Both in the camera's space: the arm's root moves by what the hand lacks.
     const platform::Transform& eye = camera->GetTransform();
     const platform::Vec3 at = eye.InverseTransformPoint(held->GetTransform().Position());

@@ -82,7 +82,8 @@ bool Presentation::RecreateContext() {
 void Presentation::Draw(platform::World& world, int width, int height) {
     using Edges = platform::RenderTarget::Edges;
     const bool high = quality_.Tier() == platform::QualityTier::High;
-    if (!gpu_->target.Bind(width, height, high ? Edges::Multisampled : Edges::Plain)) return;
+    if (!gpu_->target.Bind(width, height, high ? Edges::Smooth : Edges::Plain)) return;
+    gpu_->renderer.SetShadows(high);
     gpu_->renderer.Draw(world, width, height);
     gpu_->target.Resolve();
     gpu_->ui.Draw(world, width, height);

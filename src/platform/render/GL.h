@@ -14,6 +14,9 @@
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                           \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                           \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                           \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                   \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                       \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                         \
     X(PFNGLCULLFACEPROC, CullFace)                                             \
     X(PFNGLFRONTFACEPROC, FrontFace)                                           \
     X(PFNGLFINISHPROC, Finish)                                                 \

@@ -35,6 +35,9 @@ struct GpuMesh {
     // A small mesh's vertices and indices as uploaded, kept for laying it out.
     std::vector<float> vertexData;
     std::vector<std::uint32_t> indexData;
+    // The renderer's batch of this mesh's shadow casters in the frame numbered `castFrame`.
+    std::uint64_t castFrame = 0;
+    std::size_t castBatch = 0;
 
     // The coarsest version whose error stays within `tolerance` pixels where one unit of the
     // mesh covers `pixelsPerUnit` pixels (this mesh when none does).
@@ -45,8 +48,8 @@ class GpuMeshes {
 public:
     // Per-vertex layout: position, normal, colour, uv.
     static constexpr int kFloatsPerVertex = 12;
-    // Per-instance layout: model matrix, highlight glow.
-    static constexpr int kFloatsPerInstance = 20;
+    // Per-instance layout: model matrix, highlight glow, tint.
+    static constexpr int kFloatsPerInstance = 24;
     // The most vertices a mesh's copies take together.
     static constexpr std::size_t kCopiesVertices = 8192;
 

@@ -1,8 +1,9 @@
 // Holds the mesh that the object's mesh renderer draws; a mesh built at run time is released
 // with the object that shows it. Content may name a primitive shape instead ("primitive":
 // "capsule", with a vertex "color"; the sized shapes with their "size" and "round":
-// {"primitive": "limb", "size": [0.06, 0.05, 0.28]}); objects of the same shape, size and colour
-// share one mesh, so code that edits a mesh gives the filter its own first.
+// {"primitive": "limb", "size": [0.06, 0.05, 0.28]}); objects of the same shape and size share
+// one white mesh, drawn in the filter's colour, so code that edits a mesh gives the filter its
+// own first.
 #pragma once
 #include <memory>
 #include <string>
@@ -41,9 +42,12 @@ public:
     }
     // The mesh, built from the primitive on first use; nullptr when there is neither.
     Mesh* GetMesh() {
-        if (!mesh && !primitive.empty()) mesh = Primitives::Shared(primitive, color, size, round);
+        if (!mesh && !primitive.empty())
+            mesh = Primitives::Shared(primitive, Color::White(), size, round);
         return mesh.get();
     }
+    // What the mesh's own colours are drawn times: the colour of a primitive, else white.
+    Color Tint() const { return primitive.empty() ? Color::White() : color; }
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 namespace platform {
 
 void MeshRenderer::Bind(FieldBinder& b) {
+    b.Field("castShadows", castShadows);
     b.Field("materials", materials_);
     // Newly loaded content replaces the list; binders that only look (validation, finding an
     // operation) leave it, and any private copies, as they were.

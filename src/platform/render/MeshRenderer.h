@@ -13,6 +13,8 @@ namespace platform {
 
 class MeshRenderer : public Behaviour {
 public:
+    bool castShadows = true;  // into the sun's shadow map, when it is opaque
+
     void Bind(FieldBinder& b) override;
 
     // The materials drawn, in slot order (private copies where one was made).

@@ -7,6 +7,16 @@
 
 namespace platform {
 
+namespace {
+bool DrawsInSoftware() {
+    const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
 RenderTarget::RenderTarget() = default;
 
 RenderTarget::~RenderTarget() { Release(); }
@@ -73,7 +83,9 @@ bool RenderTarget::Bind(int width, int height, Edges edges) {
             return false;
         }
         applied_ = edges;
-        if (edges == Edges::Multisampled) {
+        if (edges == Edges::Smooth)
+            applied_ = DrawsInSoftware() ? Edges::Filtered : Edges::Multisampled;
+        if (applied_ == Edges::Multisampled) {
             int most = 0;
             gl::GetIntegerv(GL_MAX_SAMPLES, &most);
             if (most < kSamples || !Make(scene_, kSamples, false)) applied_ = Edges::Filtered;

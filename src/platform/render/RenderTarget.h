@@ -14,7 +14,9 @@ class EdgeFilter;
 
 class RenderTarget {
 public:
-    enum class Edges { Plain, Multisampled, Filtered };
+    // Smooth: multisampled where a GPU gives it, else filtered; a renderer that draws in software
+    // (Mesa's llvmpipe, SwiftShader) samples four times at four times the cost, so it filters.
+    enum class Edges { Plain, Smooth, Multisampled, Filtered };
     static constexpr int kSamples = 4;
 
     RenderTarget();
@@ -24,6 +26,7 @@ public:
 
     // Makes the buffers (again, when the size or the edges changed) and draws the scene into them
     // from now on. Multisampled edges fall back to the filter where the device cannot give them.
+    // Applied() is never Smooth: it says which of the two was taken.
     bool Bind(int width, int height, Edges edges = Edges::Plain);
     // The edges the scene is drawn with since the last Bind.
     Edges Applied() const { return applied_; }

@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShaderSources.h"
+#include "platform/render/ShadowMap.h"
 
 namespace platform {
 
@@ -27,6 +28,7 @@ struct Renderer::Item {
     GpuMesh* mesh;
     const Mat4* model;  // the transform's own, which holds until the frame's instances are laid out
     Vec4 glow;
+    Color tint;
     float depth;
     const Highlight* highlight;
     std::size_t instance = 0;
@@ -71,6 +73,13 @@ std::shared_ptr<const Material> BuiltIn(const std::string& shader, BlendMode ble
 constexpr float kDetailTolerance = 1.0f;
 // The most instances one draw shows; fewer where the vertex shader has fewer uniforms.
 constexpr int kMostInstancesPerDraw = 128;
+// The texture unit the toon shader reads the sun's shadow map from.
+constexpr int kShadowUnit = 7;
+// Casters whose bounds span fewer texels of the shadow map than this leave no shadow worth
+// its draw.
+constexpr float kSmallestCaster = 2;
+// How far down the light a shadow is looked for, in units.
+constexpr float kShadowReach = 40;
 
 // The largest stretch of a matrix's axes: what a mesh's sizes grow by at most.
 float LargestScale(const Mat4& m) {
@@ -94,11 +103,11 @@ void PushQuad(std::vector<float>& out, const Vec3 (&p)[4], const Color (&c)[4],
 }  // namespace
 
 Renderer::Renderer() {
-    // Each instance takes five vectors of the vertex shader's uniforms; a few are kept for the
+    // Each instance takes six vectors of the vertex shader's uniforms; a few are kept for the
     // rest.
     int components = 0;
     gl::GetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &components);
-    instancesPerDraw_ = std::clamp((components / 4 - 32) / 5, 1, kMostInstancesPerDraw);
+    instancesPerDraw_ = std::clamp((components / 4 - 32) / 6, 1, kMostInstancesPerDraw);
     const std::string define =
         "#define kInstancesPerDraw " + std::to_string(instancesPerDraw_) + "\n";
     for (const ShaderSource& s : ShaderSources::All()) {
@@ -116,6 +125,9 @@ Renderer::Renderer() {
     particleAdditive_ = BuiltIn("transparent", BlendMode::Additive, Color::White(), "dot");
     particleAlpha_ = BuiltIn("transparent", BlendMode::Alpha, Color::White(), "dot");
     shadowMaterial_ = BuiltIn("shadow", BlendMode::Alpha, {0.05f, 0.07f, 0.12f, 1}, nullptr);
+    // Made whatever the tier: the toon shader's shadow sampler always needs a depth texture.
+    shadowMap_ = std::make_unique<ShadowMap>();
+    valid_ = valid_ && shadowMap_->Valid();
 }
 
 Renderer::~Renderer() {
@@ -142,6 +154,8 @@ void Renderer::Prepare(World& world, int width, int height) {
     textures_.Sweep();
     opaque_.clear();
     transparent_.clear();
+    ++frame_;
+    casts_ = 0;
     dynamicData_.clear();
     dynamicDraws_.clear();
     Camera* camera = Camera::Main();
@@ -159,19 +173,28 @@ void Renderer::Prepare(World& world, int width, int height) {
     view_.cameraRight = camera->GetTransform().Right();
     view_.cameraUp = camera->GetTransform().Up();
     view_.time = static_cast<float>(world.GetTime().time);
-    if (Light* light = world.FindObjectOfType<Light>()) {
-        view_.lightDir = light->GetTransform().Forward();
+    Quat sun = Quat::Euler(50, -30, 0);
+    float shadowDistance = Light{}.shadowDistance;
+    // The level's own light, made after the main scene's.
+    Light* light = nullptr;
+    for (Light* l : world.ComponentsOfType<Light>())
+        if (l->Owner().ActiveInHierarchy()) light = l;
+    if (light) {
+        sun = light->GetTransform().Rotation();
         view_.lightColor = light->color * light->intensity;
         view_.ambient = light->ambientColor;
+        shadowDistance = light->shadowDistance;
     } else {
-        view_.lightDir = Quat::Euler(50, -30, 0) * Vec3::Forward();
         view_.lightColor = kDefaultLight;
         view_.ambient = kDefaultAmbient;
     }
+    view_.lightDir = sun * Vec3::Forward();
+    view_.shadows = shadowsOn_ && shadowMap_->Valid();
+    if (view_.shadows) shadowMap_->Fit(*camera, sun, shadowDistance);
     instanceData_.clear();
     const Mat4 identity = Mat4::Identity();
     instanceData_.insert(instanceData_.end(), identity.m, identity.m + 16);
-    instanceData_.insert(instanceData_.end(), {0, 0, 0, 0});
+    instanceData_.insert(instanceData_.end(), {0, 0, 0, 0, 1, 1, 1, 1});
     Collect(world, view_);
     CollectDynamic(world, view_);
 }
@@ -180,6 +203,8 @@ void Renderer::Submit() {
     stats_ = {};
     stats_.culled = culled_;
     const FrameView& view = view_;
+    // Before the frame's own buffers are touched: a tiled renderer then needs not reload them.
+    if (hasView_ && view.shadows) DrawShadowMap();
     gl::Viewport(0, 0, width_, height_);
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(view.horizon.r, view.horizon.g, view.horizon.b, 1);
@@ -197,6 +222,9 @@ void Renderer::Submit() {
 
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
+    gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    gl::BindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
+    gl::ActiveTexture(GL_TEXTURE0);
     gl::Enable(GL_CULL_FACE);
     // The Z flip of the view mirrors the winding: front faces come out clockwise.
     gl::FrontFace(GL_CW);
@@ -212,6 +240,45 @@ void Renderer::Submit() {
     gl::Disable(GL_BLEND);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
+}
+
+// Whether a mesh's bounds cast a shadow the view can show: inside the shadow map's reach, not too
+// small for a texel of it, and in view or with its shadow (down the light to the ground) there.
+bool Renderer::CastsIntoView(const FrameView& view, const Vec3& centre, float radius,
+                             bool seen) const {
+    if (radius * shadowMap_->PixelsPerUnit() < kSmallestCaster) return false;
+    if (!seen) {
+        const float down = std::max(-view.lightDir.y, 0.2f);
+        const float reach = std::min((centre.y + radius) / down, kShadowReach);
+        // One sphere round the shadow's far part, the ground it falls on.
+        if (!view.frustum.Sees(centre + view.lightDir * (reach * 0.7f), radius + reach * 0.3f))
+            return false;
+    }
+    return shadowMap_->Covers(centre, radius);
+}
+
+// Every caster's depth from the sun, batched by mesh whatever its material; both faces, pushed
+// back a little, so that lit surfaces do not shadow themselves.
+void Renderer::DrawShadowMap() {
+    GLint target = 0;
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    shadowMap_->Begin();
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    ShaderProgram& depth = Program("depth");
+    depth.Use();
+    depth.Set("u_viewProj", shadowMap_->ViewProj());
+    depth.Set("u_extrude", 0.0f);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(2, 4);
+    for (std::size_t b = 0; b < casts_; ++b) {
+        const CastBatch& batch = castBatches_[b];
+        DrawInstances(depth, *batch.mesh, batch.instance, static_cast<int>(batch.models.size()));
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(target));
 }
 
 void Renderer::DrawSky(const FrameView& view) {
@@ -308,7 +375,23 @@ void Renderer::Collect(World& world, const FrameView& view) {
         Vec3 centre = model.MultiplyPoint3x4(mesh->centre);
         float scale = LargestScale(model);
         float radius = mesh->radius * scale + (highlight ? highlight->outlineWidth : 0);
-        if (!view.frustum.Sees(centre, radius)) {
+        const bool seen = view.frustum.Sees(centre, radius);
+        if (view.shadows && r->castShadows && CastsIntoView(view, centre, radius, seen)) {
+            const Material* first = r->DrawnMaterial(0);
+            if (first && !first->Transparent()) {
+                GpuMesh& cast =
+                    mesh->Coarsest(shadowMap_->PixelsPerUnit() * scale, kDetailTolerance);
+                if (cast.castFrame != frame_) {
+                    cast.castFrame = frame_;
+                    cast.castBatch = casts_++;
+                    if (castBatches_.size() < casts_) castBatches_.resize(casts_);
+                    castBatches_[cast.castBatch].mesh = &cast;
+                    castBatches_[cast.castBatch].models.clear();
+                }
+                castBatches_[cast.castBatch].models.push_back(&model);
+            }
+        }
+        if (!seen) {
             ++culled_;
             continue;
         }
@@ -317,6 +400,7 @@ void Renderer::Collect(World& world, const FrameView& view) {
                         view.depthRow.z * centre.z + view.depthRow.w - radius;
         if (nearest > 0)
             mesh = &mesh->Coarsest(view.pixelsAtUnitDepth * scale / nearest, kDetailTolerance);
+        const Color tint = d.filter->Tint();
         Vec4 glow = highlight ? Vec4{highlight->outlineColor.r, highlight->outlineColor.g,
                                      highlight->outlineColor.b, highlight->glow}
                               : Vec4{};
@@ -330,7 +414,7 @@ void Renderer::Collect(World& world, const FrameView& view) {
                 lastMaterial = m;
                 lastProgram = &Program(m->shader);
             }
-            Item item{lastProgram, m, mesh, &model, glow, depth, highlight};
+            Item item{lastProgram, m, mesh, &model, glow, tint, depth, highlight};
             (m->Transparent() ? transparent_ : opaque_).push_back(item);
             // One outline per object, whatever its number of materials.
             highlight = nullptr;
@@ -344,8 +428,22 @@ void Renderer::Collect(World& world, const FrameView& view) {
             item.instance = instanceData_.size() / GpuMeshes::kFloatsPerInstance;
             instanceData_.insert(instanceData_.end(), item.model->m, item.model->m + 16);
             instanceData_.insert(instanceData_.end(),
-                                 {item.glow.x, item.glow.y, item.glow.z, item.glow.w});
+                                 {item.glow.x, item.glow.y, item.glow.z, item.glow.w, item.tint.r,
+                                  item.tint.g, item.tint.b, item.tint.a});
         }
+    // The casters' matrices after the frame's own, a mesh's together.
+    constexpr float kUnlit[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    for (std::size_t b = 0; b < casts_; ++b) {
+        CastBatch& batch = castBatches_[b];
+        batch.instance = instanceData_.size() / GpuMeshes::kFloatsPerInstance;
+        std::size_t at = instanceData_.size();
+        instanceData_.resize(at + batch.models.size() * GpuMeshes::kFloatsPerInstance);
+        for (const Mat4* model : batch.models) {
+            std::copy(model->m, model->m + 16, instanceData_.begin() + long(at));
+            std::copy(kUnlit, kUnlit + 8, instanceData_.begin() + long(at + 16));
+            at += GpuMeshes::kFloatsPerInstance;
+        }
+    }
 }
 
 // Batched by look (shader, material, mesh); within a batch nearest first, so that hidden pixels
@@ -436,6 +534,15 @@ void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m, const FrameVie
     p.Set("u_fogColor", view.horizon);
     p.Set("u_time", view.time);
     p.Set("u_color", m.color);
+    p.Set("u_shadowMap", kShadowUnit);
+    p.Set("u_shadowOn", view.shadows ? 1.0f : 0.0f);
+    if (view.shadows) {
+        const float texel = 1 / shadowMap_->PixelsPerUnit();
+        p.Set("u_shadowLookup", shadowMap_->Lookup());
+        p.Set("u_shadowOffset", 1.5f * texel);
+        p.Set("u_shadowTexel", 1.0f / float(ShadowMap::kSize));
+        p.Set("u_shadowFar", shadowMap_->Distance());
+    }
     const ShaderSource* source = ShaderSources::Find(m.shader);
     if (!source) return;
     for (const auto& [property, fallback] : source->floats)
@@ -527,6 +634,7 @@ void Renderer::CollectDynamic(World& world, const FrameView& view) {
 
     int start = vertexCount();
     for (BlobShadow* s : world.FindObjectsOfType<BlobShadow>()) {
+        if (view.shadows) break;  // the sun casts them
         Vec3 p = s->GetTransform().Position();
         Vec3 c{p.x, s->groundHeight + 0.02f, p.z};
         float r = s->radius;

@@ -1,8 +1,9 @@
-// Draws a world with its main camera into the bound framebuffer: the sky, opaque meshes batched
-// by material and mesh into instanced draws, outlines of highlighted objects, blob shadows, then
-// transparent meshes, lines and particles from back to front. Meshes wholly out of view are left
-// out, and meshes small on screen drawn with their coarser versions where they have them.
-// Needs a current GL context.
+// Draws a world with its main camera into the bound framebuffer: with shadows on, first the sun's
+// shadow map from every opaque mesh that can cast into the view; then the sky, opaque meshes
+// batched by material and mesh into instanced draws, outlines of highlighted objects, blob
+// shadows (with shadows off), then transparent meshes, lines and particles from back to front.
+// Meshes wholly out of view are left out, and meshes small on screen drawn with their coarser
+// versions where they have them. Needs a current GL context.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/render/GpuMeshes.h"
 #include "platform/render/GpuTextures.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/ShadowMap.h"
 
 namespace platform {
 
@@ -47,9 +49,18 @@ public:
     // Issues the GL calls for the frame last prepared.
     void Submit();
     const Stats& LastFrame() const { return stats_; }
+    // The sun's shadow map (the high tier), or blob shadows under the objects that have them.
+    void SetShadows(bool on) { shadowsOn_ = on; }
 
 private:
     struct Item;
+    // The shadow casters of one mesh: their matrices, then where they start among the frame's
+    // instances.
+    struct CastBatch {
+        GpuMesh* mesh = nullptr;
+        std::vector<const Mat4*> models;
+        std::size_t instance = 0;
+    };
     // What every draw of the frame shares.
     struct FrameView {
         Mat4 viewProj;
@@ -65,6 +76,7 @@ private:
         Color horizon;  // also the fog's colour
         Color zenith;
         float time = 0;
+        bool shadows = false;  // the shadow map was fitted for this frame
     };
     struct Drawable;
     ShaderProgram& Program(const std::string& shader);
@@ -74,6 +86,8 @@ private:
     void SortOpaque();
     void CollectDynamic(World& world, const FrameView& view);
     void DrawSky(const FrameView& view);
+    void DrawShadowMap();
+    bool CastsIntoView(const FrameView& view, const Vec3& centre, float radius, bool seen) const;
     void DrawItems(std::vector<Item>& items, const FrameView& view);
     // `count` instances of a mesh from instance `first` on, in as few draws as it takes.
     void DrawInstances(ShaderProgram& program, GpuMesh& mesh, std::size_t first, int count);
@@ -92,6 +106,11 @@ private:
     GpuTextures textures_;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
+    std::vector<CastBatch> castBatches_;  // kept from frame to frame; the first `casts_` in use
+    std::size_t casts_ = 0;
+    std::uint64_t frame_ = 0;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    bool shadowsOn_ = false;
     std::vector<float> instanceData_;
     std::vector<float> dynamicData_;
     struct DynamicDraw;

@@ -1,5 +1,6 @@
 // The GLSL of the built-in shaders, by the names that materials use: "toon", "unlit", "laser",
-// "transparent" (vertex-coloured, blended), and the renderer's own "outline", "shadow", "sky".
+// "transparent" (vertex-coloured, blended), and the renderer's own "outline", "shadow" (the blob
+// under a character), "depth" (the sun's shadow map), "sky".
 // Bodies only: ShaderProgram adds the version header for the context.
 #pragma once
 #include <string>

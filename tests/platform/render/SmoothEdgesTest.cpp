@@ -59,8 +59,12 @@ TEST_P(SmoothEdges, BlendOnlyWhenSmooth) {
     Screen::SetSize(kSize, kSize);
     RenderTarget target;
     ASSERT_TRUE(target.Bind(kSize, kSize, GetParam().edges));
-    // This machine's renderer multisamples: nothing falls back.
-    EXPECT_EQ(target.Applied(), GetParam().edges);
+    // This machine's renderer multisamples: nothing asked for falls back. Smooth edges are one
+    // of the two (the filter in a software renderer).
+    if (GetParam().edges == Edges::Smooth)
+        EXPECT_TRUE(target.Applied() == Edges::Multisampled || target.Applied() == Edges::Filtered);
+    else
+        EXPECT_EQ(target.Applied(), GetParam().edges);
     renderer.Draw(w.world, kSize, kSize);
     target.Resolve();
     const std::vector<std::uint8_t> pixels = target.ReadPixels();
@@ -82,6 +86,7 @@ TEST_P(SmoothEdges, BlendOnlyWhenSmooth) {
 INSTANTIATE_TEST_SUITE_P(Cases, SmoothEdges,
                          ::testing::Values(EdgeCase{"plain", Edges::Plain, false},
                                            EdgeCase{"multisampled", Edges::Multisampled, true},
-                                           EdgeCase{"filtered", Edges::Filtered, true}),
+                                           EdgeCase{"filtered", Edges::Filtered, true},
+                                           EdgeCase{"smooth", Edges::Smooth, true}),
                          CaseName());
 }  // namespace
