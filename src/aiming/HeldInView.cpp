@@ -1,9 +1,14 @@
 #include "aiming/HeldInView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/content/ContentCheck.h"
 #include "platform/math/Mathf.h"
+
+namespace {
+constexpr float kPortrait = 9.0f / 16;
+}  // namespace
 
 void HeldInView::Bind(platform::FieldBinder& b) {
     b.Field("hand", hand);
@@ -25,9 +30,11 @@ void HeldInView::Update() {
     if (!held || !camera) return;
     const float aspect = camera->Aspect();
     const platform::Vec2 v = aspect < 1 ? portraitViewPoint : landscapeViewPoint;
-    // Farther in a narrower view, so that the hand looks the same size in any.
+    // Farther in a narrower view, so that the hand looks the same size in any, and on a screen
+    // narrower than 9:16 kept to the share of its width it has there.
     const float tangent = std::tan(camera->VerticalFieldOfView() * platform::Mathf::Deg2Rad / 2);
-    const float z = depth * std::tan(30 * platform::Mathf::Deg2Rad) / tangent;
+    const float narrow = std::max(1.0f, kPortrait / aspect);
+    const float z = depth * narrow * std::tan(30 * platform::Mathf::Deg2Rad) / tangent;
     const platform::Vec3 wanted{(2 * v.x - 1) * tangent * z * aspect, (2 * v.y - 1) * tangent * z,
                                 z};
     // Both in the camera's space: the arm's root moves by what the hand lacks.

@@ -1,8 +1,8 @@
 // Keeps what the player holds in sight whatever the screen's shape: moves its object (the root
 // of the player's arm) within the camera's space so that the held hand sits at a chosen point of
 // the view, one for portrait screens and one for landscape ones, at a distance that keeps its
-// size on screen whatever the field of view. The arm then reaches in from the lower right and the
-// gun's beam leaves a muzzle that is in view.
+// size on screen whatever the field of view (and its share of the width on a tall phone). The arm
+// then reaches in from the lower right and the gun's beam leaves a muzzle that is in view.
 #pragma once
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Behaviour.h"
@@ -23,5 +23,5 @@ private:
     platform::Ref<platform::Camera> cam;
     platform::Vec2 portraitViewPoint{0.78f, 0.25f};  // (0, 0) bottom left, (1, 1) top right
     platform::Vec2 landscapeViewPoint{0.6f, 0.2f};
-    float depth = 0.6f;  // in front of a camera of 60 degrees, metres (farther in a narrower one)
+    float depth = 0.7f;  // in front of a camera of 60 degrees, metres (farther in a narrower one)
 };
