@@ -6,6 +6,7 @@
 
 #include "app/ComponentTypes.h"
 #include "platform/anim/AnimationClip.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Prefab.h"
@@ -74,6 +75,8 @@ int CheckContent(const std::string& contentDirs, std::ostream& out) {
                 store.Get<platform::AnimationClip>(name);
             } else if (raw.is_object() && raw.contains("shader")) {
                 store.Get<platform::Material>(name);
+            } else if (raw.is_object() && raw.contains("score")) {
+                store.Get<platform::AudioClip>(name);
             } else {
                 store.Get<platform::Prefab>(name);
             }

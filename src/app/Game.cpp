@@ -5,8 +5,8 @@
 
 #include "app/ComponentTypes.h"
 #include "app/Presentation.h"
+#include "app/SoundOutput.h"
 #include "flow/GameManager.h"
-#include "platform/audio/Audio.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneBuilder.h"
 #include "platform/core/Random.h"
@@ -41,9 +41,9 @@ Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
     platform::DataDir::Set(config.dataDir);
     // The sound switches hold before the scene's sources first play.
     Settings::Current();
-    platform::Pause::Listen([](platform::PauseReason reason, bool on, bool paused) {
+    platform::Pause::Listen([this](platform::PauseReason reason, bool on, bool paused) {
         platform::Trace::Emit("pause", {{"reason", platform::Pause::Name(reason)}, {"on", on}});
-        platform::Audio::Backend().SetPaused(paused);
+        if (sound_) sound_->SetPaused(paused);
         // Out of sight the game may be ended without warning (a phone frees its memory, a
         // player kills the browser): what it holds is written now.
         if (on && (reason == platform::PauseReason::Hidden ||
@@ -71,7 +71,11 @@ Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
                              store_->ContentDirs(), config.quality, config.slowFrames});
     if (platform::Window* window = presentation_->GetWindow())
         platform::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
-    loop_.render.push_back([this] { presentation_->Render(world_); });
+    sound_ = std::make_unique<SoundOutput>(config.headless, config.audioOut);
+    loop_.render.push_back([this] {
+        presentation_->Render(world_);
+        sound_->Hear(world_.GetTime().unscaledTime);
+    });
     platform::SceneBuilder::LoadScene(world_, *store_, kMainScene);
 }
 

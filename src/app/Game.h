@@ -17,6 +17,10 @@
 #include "platform/ui/UIEvents.h"
 
 class Presentation;
+class SoundOutput;
+namespace platform {
+class WavWriter;
+}
 
 class Game {
 public:
@@ -33,6 +37,8 @@ public:
         bool gles = false;
         platform::QualityMode quality = platform::QualityMode::High;
         double slowFrames = 0;
+        // Where what the mixer plays is recorded, or nullptr (the run session owns it).
+        platform::WavWriter* audioOut = nullptr;
     };
 
     static constexpr const char* kMainScene = "main.scene";
@@ -61,6 +67,7 @@ public:
     platform::PhysicsWorld& Physics() { return physics_; }
     platform::UIEvents& Interface() { return ui_; }
     Presentation& View() { return *presentation_; }
+    SoundOutput& Sound() { return *sound_; }
     platform::AssetStore& Content() { return *store_; }
 
     // The content directory next to the program when installed, else the source tree's.
@@ -81,4 +88,5 @@ private:
     platform::UIEvents ui_;
     std::function<void()> inputFeed_;
     std::unique_ptr<Presentation> presentation_;
+    std::unique_ptr<SoundOutput> sound_;
 };

@@ -44,6 +44,7 @@ const char* Options::Usage() {
            "  --dt S              fixed frame time in seconds, 0.0001 to 0.1 (1/60 when headless)\n"
            "  --seconds S         stop after S seconds of game time (60 when headless)\n"
            "  --trace FILE        write the JSON-lines trace ('-': standard output)\n"
+           "  --audio-out FILE    write what the mixer plays to FILE as a WAV file\n"
            "  --seed N            seed of every random draw\n"
            "  --size WxH          window or offscreen size in pixels (720x1280)\n"
            "  --recording         recording mode for this run\n"
@@ -91,6 +92,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
             o.seconds = ParsePositive(a, value());
         else if (a == "--trace")
             o.trace = path();
+        else if (a == "--audio-out")
+            o.audioOut = path();
         else if (a == "--seed")
             o.seed = ParseWhole<unsigned long long>(a, value());
         else if (a == "--size") {

@@ -15,7 +15,8 @@ struct Options {
     std::optional<std::string> script;  // "-": standard input
     std::optional<double> dt;
     std::optional<double> seconds;
-    std::optional<std::string> trace;  // "-": standard output
+    std::optional<std::string> trace;     // "-": standard output
+    std::optional<std::string> audioOut;  // a WAV file of what the mixer plays
     std::optional<unsigned long long> seed;
     int width = 720;
     int height = 1280;

@@ -1,8 +1,6 @@
 #include "app/Presentation.h"
 
 #include "app/Icon.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Screen.h"
 #include "platform/io/Log.h"
 #include "platform/io/Screenshot.h"
@@ -22,11 +20,9 @@ Presentation::Presentation(Config config) : config_(std::move(config)), quality_
     });
     if (config_.headless) return;
     failed_ = !EnsureContext();
-    platform::Audio::SetBackend(platform::MixerAudioBackend::Open());
 }
 
 Presentation::~Presentation() {
-    platform::Audio::SetBackend(nullptr);
     platform::Screenshot::SetWriter(nullptr);
     // GL objects go before the context that holds them.
     gpu_.reset();

@@ -1,7 +1,6 @@
-// What the player sees and hears of a Game: the sound device (with a window only), the window (or,
-// headless, an offscreen context made on the first screenshot that is due, so runs without
-// screenshots never touch GL), the 3D renderer at the run's quality tier, the interface on top,
-// and screenshots read back from the frame just drawn.
+// What the player sees of a Game: the window (or, headless, an offscreen context made on the first
+// screenshot that is due, so runs without screenshots never touch GL), the 3D renderer at the run's
+// quality tier, the interface on top, and screenshots read back from the frame just drawn.
 //
 // Every GL object of the game lives in one bundle (Gpu), made in one place from what the game
 // keeps on the CPU side (meshes, materials, textures, the font): a lost context (a phone's

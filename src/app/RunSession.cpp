@@ -42,6 +42,13 @@ std::unique_ptr<RunSession> RunSession::Open(const Options& options, const std::
             return nullptr;
         }
     }
+    if (options.audioOut) {
+        session->audioOut_ = std::make_unique<platform::WavWriter>(*options.audioOut);
+        if (!session->audioOut_->Ok()) {
+            std::cerr << "speedgame: cannot write the sound file " << *options.audioOut << "\n";
+            return nullptr;
+        }
+    }
     if (!options.trace) return session;
 
     std::ostream* out = &std::cout;
@@ -81,7 +88,12 @@ bool RunSession::TraceFailed() const { return traced_ && !platform::Trace::Write
 
 int RunSession::End() {
     platform::Trace::Emit("end");
-    if (!TraceFailed()) return 0;
+    int status = 0;
+    if (audioOut_ && !audioOut_->Close()) {
+        std::cerr << "speedgame: cannot write the sound file " << audioOut_->Path() << "\n";
+        status = 2;
+    }
+    if (!TraceFailed()) return status;
     std::cerr << "speedgame: cannot write the trace " << traceName_ << ": "
               << platform::Trace::WriteError() << "\n";
     return 2;
@@ -95,6 +107,7 @@ Run Run::Begin(const Options& options) {
         run.failure = 2;
         return run;
     }
+    config.audioOut = run.session->AudioOut();
     run.game = Game::Start(config);
     if (!run.game) {
         run.session->End();

@@ -1,5 +1,5 @@
 // What the command line adds to a run, windowed or headless alike: the input script that
-// drives it and the JSON-lines trace it writes.
+// drives it, the JSON-lines trace it writes and the sound file it records.
 #pragma once
 #include <cstdint>
 #include <fstream>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/input/InputScript.h"
 #include "platform/io/Log.h"
 
@@ -30,8 +31,11 @@ public:
     void ApplyScript(double t, Game& game);
     // True once the trace could not be written: the run then ends as soon as it can.
     bool TraceFailed() const;
-    // The trace's last event. Returns the run's exit status: 0, or 2 (after telling standard
-    // error why) when the trace could not be written in full.
+    // The sound file the run records (--audio-out), or nullptr.
+    platform::WavWriter* AudioOut() const { return audioOut_.get(); }
+    // The trace's last event; the sound file is closed. Returns the run's exit status: 0, or 2
+    // (after telling standard error why) when the trace or the sound file could not be written
+    // in full.
     int End();
 
 private:
@@ -42,6 +46,7 @@ private:
     std::string traceName_;  // for messages
     std::optional<platform::ScopedLogSink> toTrace_;
     bool traced_ = false;
+    std::unique_ptr<platform::WavWriter> audioOut_;
 };
 
 // The start of a run, windowed or headless: its session, then its game (destroyed first, so its

@@ -44,6 +44,7 @@ void AudioSource::Bind(FieldBinder& b) {
     b.Field("playOnAwake", playOnAwake);
     b.Field("loop", loop_);
     b.Field("volume", volume);
+    b.Field("pitch", pitch);
     std::string name = group == AudioGroup::Music ? "music" : "sounds";
     b.Field("group", name);
     if (name != "sounds" && name != "music")
@@ -54,6 +55,7 @@ void AudioSource::Bind(FieldBinder& b) {
 
 void AudioSource::Validate(const ContentCheck& check) const {
     check.InRange("volume", volume, 0, 1);
+    check.InRange("pitch", pitch, 0.25f, 4);
 }
 
 void AudioSource::Awake() {
@@ -75,11 +77,12 @@ void AudioSource::Play() {
         waiting_ = true;  // heard when the group is, if it loops by then
         return;
     }
-    if (playing_) Audio::Backend().Halt(voice_, *clip_.asset);
+    AudioBackend& backend = Audio::Backend();
+    if (playing_) backend.Stop(voice_);
     playing_ = true;
     time_ = 0;
-    voice_ = Audio::Backend().Start(clip_.asset, volume, -1, loop_);
-    voiceLoops_ = loop_;
+    playedPitch_ = pitch > 0 ? pitch : 1;
+    voice_ = backend.Start({clip_.asset, volume, playedPitch_, loop_});
     Trace::Emit("sound", {{"name", Name()}, {"op", "play"}});
 }
 
@@ -88,26 +91,15 @@ void AudioSource::Stop() {
     if (!playing_) return;
     playing_ = false;
     time_ = 0;
-    if (clip_.asset) Audio::Backend().Halt(voice_, *clip_.asset);
+    Audio::Backend().Stop(voice_);
     voice_ = -1;
-    voiceLoops_ = false;
     Trace::Emit("sound", {{"name", Name()}, {"op", "stop"}});
 }
 
 void AudioSource::SetLoop(bool loop) {
     if (loop == loop_) return;
     loop_ = loop;
-    if (!playing_) return;
-    AudioBackend& backend = Audio::Backend();
-    if (!loop && voiceLoops_) {
-        backend.EndAfter(voice_, *clip_.asset, clip_.asset->Length() - time_);
-        voiceLoops_ = false;
-    } else if (loop && time_ == 0) {
-        // Started in this very frame (play, then loop): the device loops it from the start.
-        backend.Halt(voice_, *clip_.asset);
-        voice_ = backend.Start(clip_.asset, volume, voice_, true);
-        voiceLoops_ = true;
-    }
+    if (playing_) Audio::Backend().SetLoop(voice_, loop);
 }
 
 void AudioSource::OnDisable() { Stop(); }
@@ -116,7 +108,7 @@ void AudioSource::Update() { Advance(GetWorld().GetTime().unscaledDeltaTime); }
 
 void AudioSource::Advance(float dt) {
     if (!playing_ || dt <= 0) return;
-    const float length = clip_.asset->Length();
+    const float length = clip_.asset->Length() / playedPitch_;
     time_ += dt;
     if (time_ < length) return;
     if (!loop_ || length <= 0) {
@@ -126,10 +118,6 @@ void AudioSource::Advance(float dt) {
         return;
     }
     time_ = std::fmod(time_, length);
-    if (!voiceLoops_) {  // looping was asked for after the start: loop from this pass on
-        voice_ = Audio::Backend().Start(clip_.asset, volume, voice_, true);
-        voiceLoops_ = true;
-    }
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // A playable sound on a scene object: one clip, a loop flag, play and stop. Its state and
 // position in the clip advance with the game's unscaled time, whichever backend makes it heard;
-// a looping source starts its clip again at the end (the device loops it without a gap). Play and
+// a looping source starts its clip again at the end (the mixer loops it without a gap). Play and
 // Stop write the trace's "sound" event with the object's name. Deactivating the object stops it.
 // A source belongs to the sounds or to the music; a muted group plays nothing (no voice, no
 // trace event), and a looping source asked to play while its group is muted starts when the
@@ -20,6 +20,8 @@ class AudioSource : public Behaviour {
 public:
     bool playOnAwake = false;
     float volume = 1;
+    // Read at each Play: 2 plays the clip an octave up in half its time.
+    float pitch = 1;
     AudioGroup group = AudioGroup::Sounds;  // content: "sounds" or "music"
 
     // Mutes or unmutes a group for the run: its playing sources stop, and the looping ones
@@ -33,14 +35,16 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    // Starts the clip from its beginning (again, if it plays).
+    // Starts the clip from its beginning (again, if it plays: the sound heard so far fades out
+    // under the new start).
     void Play();
-    // Does nothing when it does not play.
+    // Fades the sound out; does nothing when it does not play.
     void Stop();
     bool IsPlaying() const { return playing_; }
     bool Loop() const { return loop_; }
     // Takes effect at the end of the clip: looping then starts it again, not looping lets it end.
     void SetLoop(bool loop);
+    // Seconds into the clip as it plays (at its pitch).
     float Time() const { return time_; }
     const std::shared_ptr<const AudioClip>& Clip() const { return clip_.asset; }
     void SetClip(std::shared_ptr<const AudioClip> clip);
@@ -53,9 +57,9 @@ private:
     bool loop_ = false;
     bool playing_ = false;
     float time_ = 0;
+    float playedPitch_ = 1;
     int voice_ = -1;
-    bool voiceLoops_ = false;  // the device loops the voice by itself
-    bool waiting_ = false;     // asked to play, or playing, while its group was muted
+    bool waiting_ = false;  // asked to play, or playing, while its group was muted
 };
 
 }  // namespace platform

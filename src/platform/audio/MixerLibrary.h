@@ -9,19 +9,7 @@ namespace platform {
 struct MixerLibrary {
     decltype(&Mix_OpenAudioDevice) OpenAudioDevice;
     decltype(&Mix_CloseAudio) CloseAudio;
-    decltype(&Mix_AllocateChannels) AllocateChannels;
-    decltype(&Mix_MasterVolume) MasterVolume;
-    decltype(&Mix_SetPostMix) SetPostMix;
-    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW;
-    decltype(&Mix_FreeChunk) FreeChunk;
-    decltype(&Mix_PlayChannel) PlayChannel;
-    decltype(&Mix_Volume) Volume;
-    decltype(&Mix_Playing) Playing;
-    decltype(&Mix_GetChunk) GetChunk;
-    decltype(&Mix_HaltChannel) HaltChannel;
-    decltype(&Mix_ExpireChannel) ExpireChannel;
-    decltype(&Mix_Pause) Pause;
-    decltype(&Mix_Resume) Resume;
+    decltype(&Mix_HookMusic) HookMusic;
 
     // Loaded once; nullptr when the library or one of its functions is missing (the reason is
     // in SDL_GetError()).

@@ -1,5 +1,5 @@
 // Sound sources keep their own state and timing on the game's unscaled clock, whichever backend
-// is heard; play and stop go into the trace; clips of any WAV format load as 44.1 kHz stereo.
+// is heard; play and stop go into the trace; clips of any WAV format load at their own rate.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -138,7 +138,7 @@ void WriteMonoWav(const std::filesystem::path& path, std::uint32_t rate, std::ui
 }
 }  // namespace
 
-TEST(AudioClipTest, AnyWavFormatLoadsAsStereoAtTheGameRateWithItsLength) {
+TEST(AudioClipTest, AnyWavFormatLoadsAtItsOwnRateWithItsLength) {
     TempDir dir;
     // Half a second of 8-bit mono at 22050 Hz.
     const std::uint32_t rate = 22050, frames = rate / 2;
@@ -147,26 +147,28 @@ TEST(AudioClipTest, AnyWavFormatLoadsAsStereoAtTheGameRateWithItsLength) {
     WriteMonoWav(dir.File("beep.wav"), rate, 8, data);
     AssetStore store(dir.Path().string());
     auto clip = store.Get<AudioClip>("beep");
-    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
-    EXPECT_EQ(clip->Samples().size() % 2, 0u);
+    EXPECT_EQ(clip->Rate(), 22050);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+    ASSERT_EQ(clip->Samples().size(), frames);
+    EXPECT_NEAR(clip->Samples()[1], (200 - 128) / 128.0f, 0.01f);
+    EXPECT_NEAR(clip->Samples()[2], (56 - 128) / 128.0f, 0.01f);
     EXPECT_THROW(store.Get<AudioClip>("missing"), ContentError);
 }
 
-TEST(AudioClipTest, AClipAtTheGameRateKeepsItsSamplesOnBothChannels) {
+TEST(AudioClipTest, SixteenBitSamplesKeepTheirValues) {
     TempDir dir;
     const std::vector<std::int16_t> mono = {0, 1000, -1000, 32767, -32768, 7};
-    WriteMonoWav(dir.File("tick.wav"), AudioClip::kRate, 16,
+    WriteMonoWav(dir.File("tick.wav"), 44100, 16,
                  std::string(reinterpret_cast<const char*>(mono.data()), mono.size() * 2));
     AssetStore store(dir.Path().string());
     auto clip = store.Get<AudioClip>("tick");
-    EXPECT_FLOAT_EQ(clip->Length(), float(mono.size()) / AudioClip::kRate);
-    const std::vector<std::int16_t>& stereo = clip->Samples();
-    ASSERT_EQ(stereo.size(), mono.size() * 2);
-    for (std::size_t i = 0; i < mono.size(); ++i) {
-        EXPECT_EQ(stereo[2 * i], stereo[2 * i + 1]) << "frame " << i;
-        EXPECT_NEAR(stereo[2 * i], mono[i], 2) << "frame " << i;  // SDL mixes through floats
-    }
-    EXPECT_EQ(&clip->Samples(), &stereo);  // converted once
+    EXPECT_FLOAT_EQ(clip->Length(), float(mono.size()) / 44100);
+    const std::vector<float>& samples = clip->Samples();
+    ASSERT_EQ(samples.size(), mono.size());
+    for (std::size_t i = 0; i < mono.size(); ++i)
+        EXPECT_NEAR(samples[i], mono[i] / 32768.0f, 1e-6f) << "frame " << i;
+    EXPECT_EQ(&clip->Samples(), &samples);  // decoded once
 }
 
 TEST(AudioClipTest, AFileThatIsNotASoundFailsAtLoad) {
@@ -177,17 +179,18 @@ TEST(AudioClipTest, AFileThatIsNotASoundFailsAtLoad) {
 }
 
 namespace {
-// Records what a source asks of the device.
+// Records what a source asks of the mixer.
 struct DeviceLog final : AudioBackend {
     std::vector<std::string> calls;
-    int Start(const std::shared_ptr<const AudioClip>&, float, int, bool loop) override {
-        calls.push_back(loop ? "start looping" : "start once");
-        return 3;
+    int voices = 0;
+    int Start(const Voice& v) override {
+        calls.push_back(std::string(v.loop ? "start looping" : "start once") + " at pitch " +
+                        std::to_string(int(v.pitch * 10 + 0.5f)) + "/10");
+        return ++voices;
     }
-    void Halt(int, const AudioClip&) override { calls.push_back("halt"); }
-    void EndAfter(int, const AudioClip&, float seconds) override {
-        calls.push_back("end after " + std::to_string(static_cast<int>(seconds * 10 + 0.5f)) +
-                        "/10 s");
+    void Stop(int voice) override { calls.push_back("stop " + std::to_string(voice)); }
+    void SetLoop(int voice, bool loop) override {
+        calls.push_back((loop ? "loop " : "unloop ") + std::to_string(voice));
     }
     void SetPaused(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
 };
@@ -204,24 +207,24 @@ protected:
 };
 }  // namespace
 
-// The device loops a looping clip itself, so no pass ends in a gap or a click.
-TEST_F(AudioSourceDevice, ALoopIsHandedToTheDeviceAndEndsAtTheEndOfItsPass) {
+// The mixer loops a looping clip itself, so no pass ends in a gap or a click.
+TEST_F(AudioSourceDevice, ALoopIsHandedToTheMixerAndEndsAtTheEndOfItsPass) {
     struct Case {
         const char* what;
         bool loopBeforePlay;
         std::vector<std::string> calls;
     } cases[] = {
-        {"loop, then play", true, {"start looping", "end after 7/10 s"}},
+        {"loop, then play", true, {"start looping at pitch 10/10", "unloop 1"}},
         {"play, then loop in that frame",
          false,
-         {"start once", "halt", "start looping", "end after 7/10 s"}},
+         {"start once at pitch 10/10", "loop 1", "unloop 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        device->calls.clear();
         source->Stop();
         source->SetLoop(false);
         device->calls.clear();
+        device->voices = 0;
         if (c.loopBeforePlay) source->SetLoop(true);
         source->Play();
         source->SetLoop(true);
@@ -233,11 +236,21 @@ TEST_F(AudioSourceDevice, ALoopIsHandedToTheDeviceAndEndsAtTheEndOfItsPass) {
     }
 }
 
-TEST_F(AudioSourceDevice, LoopingAskedForLaterLoopsFromTheNextPass) {
+TEST_F(AudioSourceDevice, ARestartStopsTheVoiceHeardSoFarAndStartsANewOne) {
     source->Play();
-    Seconds(0.5f);
-    source->SetLoop(true);
-    Seconds(1.0f);
+    Seconds(0.3f);
+    source->Play();
+    source->Stop();
+    EXPECT_EQ(device->calls, (std::vector<std::string>{"start once at pitch 10/10", "stop 1",
+                                                       "start once at pitch 10/10", "stop 2"}));
+}
+
+TEST_F(AudioSourceDevice, APitchedClipIsHandedOverAtItsPitchAndLastsItsPitchedLength) {
+    source->pitch = 2;
+    source->Play();
+    EXPECT_EQ(device->calls, (std::vector<std::string>{"start once at pitch 20/10"}));
+    Seconds(0.45f);
     EXPECT_TRUE(source->IsPlaying());
-    EXPECT_EQ(device->calls, (std::vector<std::string>{"start once", "start looping"}));
+    Seconds(0.1f);
+    EXPECT_FALSE(source->IsPlaying()) << "a one-second clip an octave up lasts half a second";
 }
