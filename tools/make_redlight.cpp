@@ -297,6 +297,14 @@ int main(int argc, char** argv) {
          {"components",
           {{{"type", "Player"}, {"movespeed", 40}}, {{"type", "Camera"}, {"fieldOfView", 54}}}}});
     children.push_back(Scenery());
+    // The crowd's footfalls on the sand, for as long as the level is shown.
+    children.push_back({{"name", "Ambience"},
+                        {"components",
+                         {{{"type", "AudioSource"},
+                           {"clip", Asset("sounds/footfalls_loop")},
+                           {"playOnAwake", true},
+                           {"loop", true},
+                           {"volume", 0.6f}}}}});
     children.push_back(RobotObject());
     json guns = json::array();
     const float guardX = kWallX + 1.3f;

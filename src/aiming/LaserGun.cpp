@@ -61,7 +61,7 @@ void LaserGun::SlowDown() { Fire(kSlowDownBeam); }
 void LaserGun::SpeedUp() { Fire(kSpeedUpBeam); }
 
 void LaserGun::Fire(std::size_t templateIndex) {
-    SoundManager::ToggleLaserSound(true);
+    SoundManager::ToggleLaserSound(true, templateIndex == kSpeedUpBeam);
     if (LaserBeam* old = beam.Get()) GetWorld().Destroy(old->Owner());
     platform::SceneObject* muzzle = firePoint.Get();
     // Checked when the content is loaded; a gun made by code may still lack them.

@@ -77,6 +77,7 @@ void GameManager::Update() {
     const bool levelJustStarted = levelStartFrame == GetWorld().GetTime().frameCount;
     if (gamePhase == GamePhase::TapToStart && Input::PointerWentDown() && !levelJustStarted) {
         SetGamePhase(GamePhase::Simulation);
+        SoundManager::PlayStartSound();
         if (LevelSetup* setup =
                 LevelManager::Instance() ? LevelManager::Instance()->GetLevelSetup() : nullptr)
             setup->StartSimulation();
@@ -150,6 +151,7 @@ platform::Routine GameManager::IEndGame(bool victory, float delay) {
         SoundManager::PlayVictorySound();
         if (Player* player = Player::Instance()) player->ToggleVictoryParticle(true);
     } else {
+        SoundManager::PlayLossSound();
         platform::Haptics::Pulse(kLossPulse);
     }
     if (master) master->ReleaseTarget();

@@ -1,6 +1,7 @@
 #include "fx/SoundManager.h"
 
 #include "flow/GameManager.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunContext.h"
 #include "platform/io/Log.h"
@@ -11,12 +12,32 @@ void SoundManager::Bind(platform::FieldBinder& b) {
     b.Field("bgMusic", bgMusic);
     b.Field("buttonTapSound", buttonTapSound);
     b.Field("victorySound", victorySound);
+    b.Field("lossSound", lossSound);
     b.Field("laserSound", laserSound);
     b.Field("gunshotSound", gunshotSound);
     b.Field("femaleDeadSound", femaleDeadSound);
     b.Field("carSounds", carSounds);
     b.Field("hitSounds", hitSounds);
     b.Field("maleDeadSounds", maleDeadSounds);
+    b.Field("startSound", startSound);
+    b.Field("panelSound", panelSound);
+    b.Field("coinSound", coinSound);
+    b.Field("catchSound", catchSound);
+    b.Field("landingSound", landingSound);
+    b.Field("raceStartSound", raceStartSound);
+    b.Field("raceFinishSound", raceFinishSound);
+    b.Field("robotTurnSound", robotTurnSound);
+    b.Field("robotLookSound", robotLookSound);
+    b.Field("dodgeSound", dodgeSound);
+    b.Field("grabSound", grabSound);
+    b.Field("bulletFlightSound", bulletFlightSound);
+    b.Field("laserSlowPitch", laserSlowPitch);
+    b.Field("laserFastPitch", laserFastPitch);
+}
+
+void SoundManager::Validate(const platform::ContentCheck& check) const {
+    check.InRange("laserSlowPitch", laserSlowPitch, 0.25f, 4);
+    check.InRange("laserFastPitch", laserFastPitch, 0.25f, 4);
 }
 
 SoundManager::CarSoundTiming& SoundManager::Timing() {
@@ -37,6 +58,10 @@ void SoundManager::Play(const Source& source) {
     if (AudioSource* s = source.Get()) s->Play();
 }
 
+void SoundManager::PlayOne(Source SoundManager::*source) {
+    if (SoundManager* m = Instance()) Play(m->*source);
+}
+
 void SoundManager::PlayRandom(const std::vector<Source>& sources, const char* list) {
     if (sources.empty()) {
         platform::Log::Warn(std::string("SoundManager has no ") + list + " to play");
@@ -49,18 +74,22 @@ AudioSource* SoundManager::oldManDeadSound() const {
     return maleDeadSounds.size() > 1 ? maleDeadSounds[1].Get() : nullptr;
 }
 
-void SoundManager::PlayTapSound() {
-    if (SoundManager* m = Instance()) Play(m->buttonTapSound);
-}
-void SoundManager::PlayVictorySound() {
-    if (SoundManager* m = Instance()) Play(m->victorySound);
-}
-void SoundManager::PlayGunshotSound() {
-    if (SoundManager* m = Instance()) Play(m->gunshotSound);
-}
-void SoundManager::PlayGirlDeadSound() {
-    if (SoundManager* m = Instance()) Play(m->femaleDeadSound);
-}
+void SoundManager::PlayTapSound() { PlayOne(&SoundManager::buttonTapSound); }
+void SoundManager::PlayVictorySound() { PlayOne(&SoundManager::victorySound); }
+void SoundManager::PlayLossSound() { PlayOne(&SoundManager::lossSound); }
+void SoundManager::PlayGunshotSound() { PlayOne(&SoundManager::gunshotSound); }
+void SoundManager::PlayGirlDeadSound() { PlayOne(&SoundManager::femaleDeadSound); }
+void SoundManager::PlayStartSound() { PlayOne(&SoundManager::startSound); }
+void SoundManager::PlayPanelSound() { PlayOne(&SoundManager::panelSound); }
+void SoundManager::PlayCoinSound() { PlayOne(&SoundManager::coinSound); }
+void SoundManager::PlayCatchSound() { PlayOne(&SoundManager::catchSound); }
+void SoundManager::PlayLandingSound() { PlayOne(&SoundManager::landingSound); }
+void SoundManager::PlayRaceStartSound() { PlayOne(&SoundManager::raceStartSound); }
+void SoundManager::PlayRaceFinishSound() { PlayOne(&SoundManager::raceFinishSound); }
+void SoundManager::PlayRobotTurnSound() { PlayOne(&SoundManager::robotTurnSound); }
+void SoundManager::PlayRobotLookSound() { PlayOne(&SoundManager::robotLookSound); }
+void SoundManager::PlayDodgeSound() { PlayOne(&SoundManager::dodgeSound); }
+void SoundManager::PlayGrabSound() { PlayOne(&SoundManager::grabSound); }
 void SoundManager::PlayManDeadSound() {
     if (SoundManager* m = Instance()) PlayRandom(m->maleDeadSounds, "maleDeadSounds");
 }
@@ -84,7 +113,24 @@ void SoundManager::PlayBulletHitSound() {
         Play(m->hitSounds[0]);
 }
 void SoundManager::PlayCarSoundOnce() {
-    if (SoundManager* m = Instance()) PlayRandom(m->carSounds, "carSounds");
+    if (SoundManager* m = Instance()) m->PlayCar();
+}
+
+void SoundManager::PlayCar() {
+    if (carSounds.empty()) {
+        platform::Log::Warn("SoundManager has no carSounds to play");
+        return;
+    }
+    // The same pass twice in a row sounds like a loop, and restarting a pass cuts it short.
+    std::vector<std::size_t> notLast, free;
+    for (std::size_t i = 0; i < carSounds.size(); ++i) {
+        if (i == lastCar_) continue;
+        notLast.push_back(i);
+        if (const AudioSource* s = carSounds[i].Get(); s && !s->IsPlaying()) free.push_back(i);
+    }
+    const std::vector<std::size_t>& pool = !free.empty() ? free : notLast;
+    lastCar_ = pool.empty() ? 0 : pool[std::size_t(platform::Random::Range(0, int(pool.size())))];
+    Play(carSounds[lastCar_]);
 }
 
 void SoundManager::ToggleCarSounds(bool toggle) {
@@ -108,12 +154,20 @@ platform::Routine SoundManager::IPlayCarSounds() {
             Timing().carSoundInterval +
             platform::Random::Range(-Timing().carSoundIntervalRandomness,
                                     Timing().carSoundIntervalRandomness));
-        PlayRandom(carSounds, "carSounds");
+        PlayCar();
     }
 }
 
-void SoundManager::ToggleLaserSound(bool toggle) {
-    if (SoundManager* m = Instance()) ToggleSound(m->laserSound.Get(), toggle, true);
+void SoundManager::ToggleLaserSound(bool toggle, bool speedUp) {
+    SoundManager* m = Instance();
+    if (!m) return;
+    AudioSource* laser = m->laserSound.Get();
+    if (laser && toggle) laser->pitch = speedUp ? m->laserFastPitch : m->laserSlowPitch;
+    ToggleSound(laser, toggle, true);
+}
+
+void SoundManager::ToggleBulletSound(bool toggle) {
+    if (SoundManager* m = Instance()) ToggleSound(m->bulletFlightSound.Get(), toggle, true);
 }
 
 void SoundManager::ToggleBGMusic(bool toggle) {
@@ -127,8 +181,10 @@ void SoundManager::ToggleSound(AudioSource* sound, bool toggle, bool stopImmedia
         sound->SetLoop(true);
         return;
     }
-    sound->SetLoop(false);
+    // Stopped first: a loop cleared while it plays would end at the end of its pass, which may
+    // come within the stop's fade and cut it short (a loop's end is no decay).
     if (stopImmediately) sound->Stop();
+    sound->SetLoop(false);
 }
 
 bool SoundManager::LaserSoundOn() const {

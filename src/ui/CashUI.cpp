@@ -4,10 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
 #include "platform/io/Trace.h"
 #include "progress/PlayerDataManager.h"
+
+namespace {
+// A coin is heard for each stretch of the count, not each frame's step: that would buzz.
+constexpr float kCoinSeconds = 0.09f;
+}  // namespace
 
 std::int32_t CashUI::AddCash(std::int32_t cash, std::int64_t amount) {
     using Limits = std::numeric_limits<std::int32_t>;
@@ -57,11 +63,16 @@ platform::Routine CashUI::IUpdateMoneyUI(std::int32_t target, float animTime, bo
     const std::int32_t start = amountShown;
     // The whole distance, which may not fit in 32 bits (from a negative cash to a large one).
     const double distance = double(target) - double(start);
+    float nextCoin = 0;
     for (float elapsed = GetWorld().GetTime().deltaTime; elapsed < animTime;) {
         co_await platform::NextFrame();
         elapsed += GetWorld().GetTime().deltaTime;
         ShowAmount(AddCash(start, static_cast<std::int64_t>(
                                       std::trunc(std::min(elapsed / animTime, 1.0f) * distance))));
+        if (distance != 0 && elapsed >= nextCoin) {
+            SoundManager::PlayCoinSound();
+            nextCoin = elapsed + kCoinSeconds;
+        }
     }
     ShowAmount(target);
     FitSize();

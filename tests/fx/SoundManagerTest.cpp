@@ -1,8 +1,10 @@
 // The sound manager through the silent backend: which source each event plays, the car-sound
-// loop's switching and timing, the looping laser and the music in recording mode.
+// loop's switching, timing and choice, the looping laser at its two pitches, the bullet's flight
+// and the music in recording mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -27,10 +29,24 @@ const char* kScene = R"({"name": "Game", "children": [
     {"name": "Girl", "components": [{"type": "AudioSource"}]},
     {"name": "Car0", "components": [{"type": "AudioSource"}]},
     {"name": "Car1", "components": [{"type": "AudioSource"}]},
+    {"name": "Car2", "components": [{"type": "AudioSource"}]},
     {"name": "Hit0", "components": [{"type": "AudioSource"}]},
     {"name": "Hit1", "components": [{"type": "AudioSource"}]},
     {"name": "Man0", "components": [{"type": "AudioSource"}]},
-    {"name": "Man1", "components": [{"type": "AudioSource"}]}]},
+    {"name": "Man1", "components": [{"type": "AudioSource"}]},
+    {"name": "Lose", "components": [{"type": "AudioSource"}]},
+    {"name": "Start", "components": [{"type": "AudioSource"}]},
+    {"name": "Panel", "components": [{"type": "AudioSource"}]},
+    {"name": "Coin", "components": [{"type": "AudioSource"}]},
+    {"name": "Catch", "components": [{"type": "AudioSource"}]},
+    {"name": "Land", "components": [{"type": "AudioSource"}]},
+    {"name": "Whistle", "components": [{"type": "AudioSource"}]},
+    {"name": "Bell", "components": [{"type": "AudioSource"}]},
+    {"name": "Turn", "components": [{"type": "AudioSource"}]},
+    {"name": "Look", "components": [{"type": "AudioSource"}]},
+    {"name": "Dodge", "components": [{"type": "AudioSource"}]},
+    {"name": "Grab", "components": [{"type": "AudioSource"}]},
+    {"name": "Bullet", "components": [{"type": "AudioSource"}]}]},
   {"name": "Manager", "components": [{"type": "SoundManager",
     "bgMusic": {"ref": "../Sounds/Music", "component": "AudioSource"},
     "buttonTapSound": {"ref": "../Sounds/Tap", "component": "AudioSource"},
@@ -39,11 +55,26 @@ const char* kScene = R"({"name": "Game", "children": [
     "gunshotSound": {"ref": "../Sounds/Shot", "component": "AudioSource"},
     "femaleDeadSound": {"ref": "../Sounds/Girl", "component": "AudioSource"},
     "carSounds": [{"ref": "../Sounds/Car0", "component": "AudioSource"},
-                  {"ref": "../Sounds/Car1", "component": "AudioSource"}],
+                  {"ref": "../Sounds/Car1", "component": "AudioSource"},
+                  {"ref": "../Sounds/Car2", "component": "AudioSource"}],
     "hitSounds": [{"ref": "../Sounds/Hit0", "component": "AudioSource"},
                   {"ref": "../Sounds/Hit1", "component": "AudioSource"}],
     "maleDeadSounds": [{"ref": "../Sounds/Man0", "component": "AudioSource"},
-                       {"ref": "../Sounds/Man1", "component": "AudioSource"}]}]}]})";
+                       {"ref": "../Sounds/Man1", "component": "AudioSource"}],
+    "lossSound": {"ref": "../Sounds/Lose", "component": "AudioSource"},
+    "startSound": {"ref": "../Sounds/Start", "component": "AudioSource"},
+    "panelSound": {"ref": "../Sounds/Panel", "component": "AudioSource"},
+    "coinSound": {"ref": "../Sounds/Coin", "component": "AudioSource"},
+    "catchSound": {"ref": "../Sounds/Catch", "component": "AudioSource"},
+    "landingSound": {"ref": "../Sounds/Land", "component": "AudioSource"},
+    "raceStartSound": {"ref": "../Sounds/Whistle", "component": "AudioSource"},
+    "raceFinishSound": {"ref": "../Sounds/Bell", "component": "AudioSource"},
+    "robotTurnSound": {"ref": "../Sounds/Turn", "component": "AudioSource"},
+    "robotLookSound": {"ref": "../Sounds/Look", "component": "AudioSource"},
+    "dodgeSound": {"ref": "../Sounds/Dodge", "component": "AudioSource"},
+    "grabSound": {"ref": "../Sounds/Grab", "component": "AudioSource"},
+    "bulletFlightSound": {"ref": "../Sounds/Bullet", "component": "AudioSource"},
+    "laserSlowPitch": 0.5, "laserFastPitch": 2}]}]})";
 
 class SoundManagerTest : public ::testing::Test {
 protected:
@@ -78,6 +109,7 @@ protected:
             if (line.find("\"name\":\"" + name + "\",\"op\":\"play\"") != std::string::npos) ++n;
         return n;
     }
+    int CarPlays() const { return Plays("Car0") + Plays("Car1") + Plays("Car2"); }
     void Seconds(float s) { content.w.Step(static_cast<int>(s * 50 + 0.5f), 0.02f); }
 };
 }  // namespace
@@ -92,7 +124,15 @@ TEST_F(SoundManagerTest, EachOneShotEventPlaysItsOwnSource) {
           Case{SoundManager::PlayGunshotSound, "Shot"},
           Case{SoundManager::PlayGirlDeadSound, "Girl"},
           Case{SoundManager::PlayOldManDeadSound, "Man1"},
-          Case{SoundManager::PlayBulletHitSound, "Hit0"}}) {
+          Case{SoundManager::PlayBulletHitSound, "Hit0"}, Case{SoundManager::PlayLossSound, "Lose"},
+          Case{SoundManager::PlayStartSound, "Start"}, Case{SoundManager::PlayPanelSound, "Panel"},
+          Case{SoundManager::PlayCoinSound, "Coin"}, Case{SoundManager::PlayCatchSound, "Catch"},
+          Case{SoundManager::PlayLandingSound, "Land"},
+          Case{SoundManager::PlayRaceStartSound, "Whistle"},
+          Case{SoundManager::PlayRaceFinishSound, "Bell"},
+          Case{SoundManager::PlayRobotTurnSound, "Turn"},
+          Case{SoundManager::PlayRobotLookSound, "Look"},
+          Case{SoundManager::PlayDodgeSound, "Dodge"}, Case{SoundManager::PlayGrabSound, "Grab"}}) {
         StopAll();
         c.play();
         for (AudioSource* s : root->GetComponentsInChildren<AudioSource>())
@@ -121,9 +161,31 @@ TEST_F(SoundManagerTest, TheCarLoopPlaysOnePauseAfterSwitchingOnAndSwitchingOnTw
     SoundManager::ToggleCarSounds(true);
     EXPECT_TRUE(SoundManager::Instance()->CarSoundsOn());
     Seconds(1.9f);
-    EXPECT_EQ(Plays("Car0") + Plays("Car1"), 0) << "not at once";
+    EXPECT_EQ(CarPlays(), 0) << "not at once";
     Seconds(7.0f);  // t = 8.9: plays at 2, 4, 6 and 8
-    EXPECT_EQ(Plays("Car0") + Plays("Car1"), 4);
+    EXPECT_EQ(CarPlays(), 4);
+}
+
+TEST_F(SoundManagerTest, ACarSoundIsNeverThePassJustHeardAndIsOneThatHasEndedWhileThereIsOne) {
+    // The clips last 1 s: three passes in a row are the three cars, whatever the draws (a car
+    // drawn twice would leave one of them silent).
+    for (int round = 0; round < 10; ++round) {
+        for (int pass = 0; pass < 3; ++pass) SoundManager::PlayCarSoundOnce();
+        int playing = 0;
+        for (const char* car : {"Car0", "Car1", "Car2"}) playing += Source(car).IsPlaying();
+        EXPECT_EQ(playing, 3) << "round " << round;
+        Seconds(1.1f);
+    }
+    // All three playing: the next is any but the last.
+    std::string last;
+    for (int pass = 0; pass < 30; ++pass) {
+        std::string now;
+        const int before0 = Plays("Car0"), before1 = Plays("Car1");
+        SoundManager::PlayCarSoundOnce();
+        now = Plays("Car0") > before0 ? "Car0" : Plays("Car1") > before1 ? "Car1" : "Car2";
+        ASSERT_NE(now, last) << "pass " << pass;
+        last = now;
+    }
 }
 
 TEST_F(SoundManagerTest, EveryCarSoundPauseIsDrawnAnewWithinTheSpread) {
@@ -137,7 +199,7 @@ TEST_F(SoundManagerTest, EveryCarSoundPauseIsDrawnAnewWithinTheSpread) {
     SoundManager::ToggleCarSounds(true);
     for (int frame = 0, plays = 0; frame < 3000; ++frame) {  // 60 s
         content.w.Step(1, kFrame);
-        const int now = Plays("Car0") + Plays("Car1");
+        const int now = CarPlays();
         if (now > plays) playedAt.push_back(content.w.world.GetTime().time);
         plays = now;
     }
@@ -158,20 +220,41 @@ TEST_F(SoundManagerTest, SwitchingTheLoopOffCutsOffTheCarSoundAndEndsTheLoop) {
     SoundManager::Timing().carSoundIntervalRandomness = 0;
     SoundManager::ToggleCarSounds(true);
     Seconds(2.3f);
-    ASSERT_TRUE(Source("Car0").IsPlaying() || Source("Car1").IsPlaying());
+    ASSERT_TRUE(Source("Car0").IsPlaying() || Source("Car1").IsPlaying() ||
+                Source("Car2").IsPlaying());
     SoundManager::ToggleCarSounds(false);
-    EXPECT_FALSE(Source("Car0").IsPlaying());
-    EXPECT_FALSE(Source("Car1").IsPlaying());
+    for (const char* car : {"Car0", "Car1", "Car2"}) EXPECT_FALSE(Source(car).IsPlaying()) << car;
     Seconds(5);
-    EXPECT_EQ(Plays("Car0") + Plays("Car1"), 1);
+    EXPECT_EQ(CarPlays(), 1);
     EXPECT_NE(trace.str().find("\"op\":\"stop\""), std::string::npos);
 }
 
 TEST_F(SoundManagerTest, SwitchingOffBeforeAnyOnLeavesACarSoundPlaying) {
     SoundManager::PlayCarSoundOnce();
     SoundManager::ToggleCarSounds(false);
-    EXPECT_TRUE(Source("Car0").IsPlaying() || Source("Car1").IsPlaying());
+    EXPECT_EQ(CarPlays(), 1);
+    EXPECT_TRUE(Source("Car0").IsPlaying() || Source("Car1").IsPlaying() ||
+                Source("Car2").IsPlaying());
     EXPECT_FALSE(SoundManager::Instance()->CarSoundsOn());
+}
+
+TEST_F(SoundManagerTest, SlowingDownAndSpeedingUpPlayTheLaserAtTheirOwnPitch) {
+    SoundManager::ToggleLaserSound(true, false);
+    EXPECT_FLOAT_EQ(Source("Laser").pitch, 0.5f);
+    Seconds(0.5f);
+    SoundManager::ToggleLaserSound(true, true);  // FAST pressed over SLOW: heard anew, higher
+    EXPECT_FLOAT_EQ(Source("Laser").pitch, 2.0f);
+    EXPECT_TRUE(Source("Laser").IsPlaying());
+    EXPECT_EQ(Plays("Laser"), 2);
+}
+
+TEST_F(SoundManagerTest, TheBulletIsHeardForAsLongAsItFlies) {
+    SoundManager::ToggleBulletSound(true);
+    Seconds(3);  // longer than its 1 s clip
+    EXPECT_TRUE(Source("Bullet").IsPlaying());
+    SoundManager::ToggleBulletSound(false);
+    EXPECT_FALSE(Source("Bullet").IsPlaying());
+    EXPECT_FALSE(Source("Bullet").Loop());
 }
 
 TEST_F(SoundManagerTest, TheLaserLoopsUntilSwitchedOffAndStartsAgainWhenSwitchedOn) {

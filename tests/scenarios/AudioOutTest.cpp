@@ -58,6 +58,7 @@ TEST(AudioOut, ARunIsRecordedTheSameEveryTimeForItsWholeLengthOnTheTracesTime) {
         ++differ;
     const double heard = double(differ / 2) / 44100;
     EXPECT_GE(heard, tap["t"].get<double>());
-    // A frame is 17 ms; the tap rises out of the 16-bit rounding within its first 2 ms.
-    EXPECT_LT(heard, tap["t"].get<double>() + 0.002) << "on the sample of its frame";
+    // A frame is 17 ms; the tap and the laser rise out of the 16-bit rounding within their
+    // first few milliseconds.
+    EXPECT_LT(heard, tap["t"].get<double>() + 0.008) << "within its frame's first samples";
 }

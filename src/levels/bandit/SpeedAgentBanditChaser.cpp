@@ -54,6 +54,7 @@ platform::Routine SpeedAgentBanditChaser::IChase() {
             Shared& shared = Class();
             if (!shared.missionSuccess) {
                 shared.missionSuccess = true;
+                SoundManager::PlayGrabSound();
                 if (LevelSetup* level = LevelSetup::Instance()) level->End(false);
             }
             co_return;

@@ -1,6 +1,7 @@
 #include "levels/bandit/SpeedAgentBullet.h"
 
 #include "aiming/SpeedMaster.h"
+#include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
 #include "platform/io/Trace.h"
@@ -29,6 +30,7 @@ platform::Routine SpeedAgentBullet::IFire(platform::Vec3 p0, platform::Vec3 p1) 
         platform::LogContentFault(*this, "bulletEndTransf", "lies on the muzzle: no direction");
         co_return;
     }
+    SoundManager::ToggleBulletSound(true);
     // Not clamped: past the aim point the bullet flies on along the same line.
     for (float t = 0;;) {
         t += GetWorld().GetTime().deltaTime * Speed();
@@ -36,6 +38,8 @@ platform::Routine SpeedAgentBullet::IFire(platform::Vec3 p0, platform::Vec3 p1) 
         co_await platform::NextFrame();
     }
 }
+
+void SpeedAgentBullet::OnDisable() { SoundManager::ToggleBulletSound(false); }
 
 void SpeedAgentBullet::Hide() {
     StopAllRoutines();

@@ -18,6 +18,8 @@ public:
     void Fire(platform::Vec3 startPosition, platform::Vec3 destination);
     // Ends the flight and gives the player's lock back if the bullet held it.
     void Hide();
+    // Hidden, or gone with its level: its flight is no longer heard.
+    void OnDisable() override;
 
 private:
     platform::Routine IFire(platform::Vec3 p0, platform::Vec3 p1);

@@ -51,6 +51,7 @@ platform::Routine SpeedAgentGirl::IDodge(float delay) {
         node->SetLocalRotation(platform::Quat::Euler(0, rotYBeforeJump, 0));
     co_await platform::WaitSeconds(0.1);
     if (platform::Animator* a = anim.Get()) a->Play("Dodge");
+    SoundManager::PlayDodgeSound();
     platform::Trace::Emit("act", {{"agent", Name()}, {"what", "dodge"}});
     co_await platform::WaitSeconds(4.1);
     if (!animContinued) StopAnim();

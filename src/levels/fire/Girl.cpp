@@ -42,11 +42,13 @@ void Girl::OnTriggerEnter(platform::Collider& other) {
     if (levelEnded) return;
     platform::SceneObject& hit = other.Owner();
     if (hit.CompareTag("Ground")) {
+        SoundManager::PlayLandingSound();
         EndLevel(false);
     } else if (hit.CompareTag("FireFighter")) {
         if (auto* fireFighter = hit.GetComponent<FireFighter>()) fireFighter->GetHit();
         EndLevel(false);
     } else if (hit.CompareTag("Matress")) {
+        SoundManager::PlayCatchSound();
         EndLevel(true);
     }
 }

@@ -65,6 +65,7 @@ platform::Routine SpeedAgentOldMan::IWatchThrow() {
         peak = std::max(peak, y);
         if (y < kLandedHipsHeight) break;
     }
+    SoundManager::PlayLandingSound();
     // Centimetres are all a reader needs.
     platform::Trace::Emit("act", {{"agent", Name()},
                                   {"what", "landed"},

@@ -1,5 +1,6 @@
 #include "levels/redlight/Robot.h"
 
+#include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/World.h"
@@ -27,12 +28,15 @@ platform::Routine Robot::IRedLightGreenLight() {
     };
     co_await platform::WaitSeconds(interval);
     for (;;) {
+        SoundManager::PlayRobotTurnSound();
         for (float a = 0; a < 180; a += rotationSpeed * GetWorld().GetTime().deltaTime) {
             turn(a);
             co_await platform::NextFrame();
         }
         turn(180);
+        SoundManager::PlayRobotLookSound();  // red light: the head faces the field
         co_await platform::WaitSeconds(interval);
+        SoundManager::PlayRobotTurnSound();
         for (float a = 180; a < 360; a += rotationSpeed * GetWorld().GetTime().deltaTime) {
             turn(a);
             co_await platform::NextFrame();

@@ -1,5 +1,6 @@
 #include "levels/running/LevelSetupRunning.h"
 
+#include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 
@@ -25,6 +26,7 @@ void LevelSetupRunning::Validate(const platform::ContentCheck& check) const {
 
 void LevelSetupRunning::StartSimulation() {
     LevelSetup::StartSimulation();
+    SoundManager::PlayRaceStartSound();
     for (auto& runner : runners)
         if (SpeedAgentRunner* r = runner.Get()) r->StartRunning();
     BeginAiming();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aiming/Player.h"
+#include "fx/SoundManager.h"
 #include "levels/running/LevelSetupRunning.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
@@ -68,6 +69,7 @@ void SpeedAgentRunner::Arrive() {
     const bool first = level->GetResult() == Result::Undecided;
     if (first) {
         level->SetResult(isMain ? Result::Won : Result::Lost);
+        SoundManager::PlayRaceFinishSound();
         Celebrate();
     } else {
         Cry();

@@ -54,7 +54,6 @@ int Mixer::Start(const Voice& voice) {
     p.increment = double(voice.clip->Rate()) / kRate * double(voice.pitch);
     p.loop = voice.loop;
     p.volume = voice.volume;
-    if (watch_.voiceEnded) p.steps.assign(kStepWindow, 0.0f);
     voices_.push_back(std::move(p));
     return voices_.back().id;
 }
@@ -120,10 +119,10 @@ void Mixer::Ended(const Playing& voice, bool stopped) {
     if (!watch_.voiceEnded) return;
     VoiceEnd end{voice.clip->name, stopped,
                  std::max(std::abs(voice.last[0]), std::abs(voice.last[1]))};
-    const std::size_t valid = std::min(voice.rendered, kStepWindow);
+    const std::size_t valid = std::min(voice.rendered, kStepWindow), which = stopped ? 1 : 0;
     for (std::size_t k = 0; k < valid; ++k)
-        end.largestStep =
-            std::max(end.largestStep, voice.steps[(voice.rendered - 1 - k) % kStepWindow]);
+        end.largestStep = std::max(
+            end.largestStep, voice.steps[2 * ((voice.rendered - 1 - k) % kStepWindow) + which]);
     watch_.voiceEnded(end);
 }
 
@@ -137,6 +136,7 @@ void Mixer::Render(std::int16_t* out, std::size_t frames) {
 
     for (std::size_t v = 0; v < voices_.size();) {
         Playing& voice = voices_[v];
+        if (watch_.voiceEnded && voice.steps.empty()) voice.steps.assign(2 * kStepWindow, 0.0f);
         bool ended = false, stopped = false;
         for (std::size_t f = 0; f < frames; ++f) {
             if (pausing && pauseGains_[f] == 0) break;
@@ -146,15 +146,18 @@ void Mixer::Render(std::int16_t* out, std::size_t frames) {
                 break;
             }
             const float gain = voice.volume * voice.fade.Next() * pauseGains_[f];
+            const float raw = std::max(std::abs(left), std::abs(right));
             left *= gain;
             right *= gain;
             mix_[2 * f] += left;
             mix_[2 * f + 1] += right;
             if (!voice.steps.empty()) {
-                voice.steps[voice.rendered % kStepWindow] =
-                    std::max(std::abs(left - voice.last[0]), std::abs(right - voice.last[1]));
+                float* at = &voice.steps[2 * (voice.rendered % kStepWindow)];
+                at[0] = std::max(std::abs(left - voice.last[0]), std::abs(right - voice.last[1]));
+                at[1] = voice.lastGain < 0 ? 0 : std::abs(gain - voice.lastGain) * raw;
                 voice.last[0] = left;
                 voice.last[1] = right;
+                voice.lastGain = gain;
                 ++voice.rendered;
             }
             if (voice.stopping && voice.fade.value <= 0) {

@@ -26,8 +26,11 @@ public:
     static constexpr float kStopSeconds = 0.01f;
 
     // How a voice ended, for whoever watches the mix (tests, tools): its clip, whether it was
-    // stopped (else it ran to its end), and the largest step between two of its own samples in
-    // its last 20 ms, its fall to silence after its last sample included (full scale 1).
+    // stopped (else it ran to its end), and the largest step its end made in its last 20 ms
+    // (full scale 1): for a clip that ran out, between two of its own samples (its decay); for a
+    // stopped voice, what its fading added to its sound (the change of its gain from one sample to
+    // the next times the sample: the sound's own steps are the clip's, not the stop's); either
+    // with its fall to silence after its last sample.
     struct VoiceEnd {
         std::string clip;
         bool stopped = false;
@@ -50,7 +53,7 @@ public:
     // what the voices play (the limiter's look-ahead).
     void Render(std::int16_t* out, std::size_t frames);
     std::size_t Latency() const { return limiter_.Latency(); }
-    // Watches every voice from its start on; the callbacks run where Render runs.
+    // Watches every voice from the next rendering on; the callbacks run where Render runs.
     void SetWatch(Watch watch);
 
 private:
@@ -72,8 +75,10 @@ private:
         float volume = 1;
         Ramp fade;
         bool stopping = false;
-        // What a watch keeps: the last output and the steps of the last 20 ms.
+        // What a watch keeps: the last output and gain, and for the last 20 ms the steps between
+        // samples and the steps the gain's changes made, in turn.
         float last[kChannels] = {0, 0};
+        float lastGain = -1;
         std::vector<float> steps;
         std::size_t rendered = 0;
     };

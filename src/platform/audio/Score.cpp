@@ -14,25 +14,28 @@ namespace platform {
 namespace {
 constexpr double kTau = 2 * std::numbers::pi;
 
-// A sine table: the synthesiser looks up two sines a sample for each note, far cheaper than
-// std::sin, and at 4096 points with linear steps far below what anyone hears.
-class SineTable {
+// One cycle of a wave of partials, looked up with linear steps: a note costs one look-up a
+// sample whatever its partials (4096 points: the steps' error is far below hearing).
+class WaveTable {
 public:
-    SineTable() {
+    explicit WaveTable(const std::vector<float>& partials) : table_(kSize + 1, 0.0f) {
         for (std::size_t i = 0; i <= kSize; ++i)
-            table_[i] = float(std::sin(kTau * double(i) / kSize));
+            for (std::size_t k = 0; k < partials.size(); ++k)
+                table_[i] +=
+                    partials[k] * float(std::sin(kTau * double(k + 1) * double(i) / kSize));
     }
+    // At any phase in radians, negative ones too.
     float operator()(double phase) const {
-        double x = phase / kTau;
-        x = (x - std::floor(x)) * kSize;
-        const auto i = std::size_t(x);
-        const auto t = float(x - double(i));
+        const double x = phase * (kSize / kTau);
+        const auto whole = static_cast<std::int64_t>(x) - (x < 0 ? 1 : 0);
+        const auto t = float(x - double(whole));
+        const auto i = std::size_t(whole & std::int64_t(kSize - 1));
         return table_[i] + (table_[i + 1] - table_[i]) * t;
     }
 
 private:
     static constexpr std::size_t kSize = 4096;
-    std::array<float, kSize + 1> table_{};
+    std::vector<float> table_;
 };
 
 struct Reader {
@@ -195,20 +198,38 @@ double ParsePattern(Reader& r, const std::string& text, std::size_t instrument, 
     return beat;
 }
 
-float Envelope(const Score::Instrument& in, double t, double on) {
-    const auto held = [&](double s) {
-        if (s < in.attack) return s / in.attack;
-        return in.sustain + (1 - in.sustain) * std::exp(-(s - in.attack) / in.decay);
-    };
-    if (t < on) return float(held(t));
-    return float(held(on) * std::exp(-(t - on) / in.release));
-}
+// A note's level: a straight rise over the attack, then a fall towards the sustain, then after
+// the hold the release; each fall a factor a sample, so no sample needs an exponential.
+class Envelope {
+public:
+    Envelope(const Score::Instrument& in, double on, int rate)
+        : sustain_(in.sustain),
+          attackFrames_(std::max(1.0, double(in.attack) * rate)),
+          onFrames_(on * rate),
+          decay_(std::exp(-1 / (double(in.decay) * rate))),
+          release_(std::exp(-1 / (double(in.release) * rate))) {}
+    double Next() {
+        const double frame = double(frame_++);
+        if (frame < onFrames_) {
+            if (frame < attackFrames_) return held_ = frame / attackFrames_;
+            falling_ *= decay_;
+            return held_ = sustain_ + (1 - sustain_) * falling_;
+        }
+        released_ *= release_;
+        return held_ * released_;
+    }
 
-// How long a note sounds: its hold, then its release until it is 60 dB down (a note that dies
-// away on its own ends when it has).
+private:
+    double sustain_, attackFrames_, onFrames_, decay_, release_;
+    std::size_t frame_ = 0;
+    double held_ = 0, falling_ = 1, released_ = 1;
+};
+
+// How long a note sounds: its hold, then its release until it is 40 dB down (a note that dies
+// away on its own ends when it has); its last 5 ms then fall to nothing.
 double Sounding(const Score::Instrument& in, double on) {
-    double end = on + 6.9 * in.release;
-    if (in.sustain == 0) end = std::min(end, in.attack + 6.9 * in.decay);
+    double end = on + 4.6 * in.release;
+    if (in.sustain == 0) end = std::min(end, in.attack + 4.6 * in.decay);
     return end;
 }
 
@@ -287,7 +308,9 @@ Score Score::Parse(const nlohmann::json& file, const std::string& path) {
 std::size_t Score::Frames() const { return std::size_t(std::llround(beats * 60 / tempo * rate)); }
 
 std::vector<float> Score::Render() const {
-    static const SineTable sine;
+    static const WaveTable sine({1});
+    // The wave of each instrument, with the partials its notes can carry below half the rate.
+    std::map<std::pair<std::size_t, std::size_t>, WaveTable> waves;
     const std::size_t frames = Frames();
     std::vector<float> out(frames, 0.0f);
     if (frames == 0) return out;
@@ -304,37 +327,45 @@ std::vector<float> Score::Render() const {
         while (partials < in.harmonics.size() &&
                hz * (1 + in.pitchDrop) * double(partials + 1) < nyquist)
             ++partials;
+        const WaveTable& wave =
+            waves
+                .try_emplace({note.instrument, partials},
+                             std::vector<float>(in.harmonics.begin(),
+                                                in.harmonics.begin() + std::ptrdiff_t(partials)))
+                .first->second;
         // The last 5 ms fall to nothing, so a note never ends on a step.
         const double tail = 0.005 * rate;
-        double phase = 0;
+        Envelope envelope(in, on, rate);
+        const double dropFall = std::exp(-1 / (double(in.pitchDropTime) * rate));
+        const double fmFall = std::exp(-1 / (double(in.fmDecay) * rate));
+        // A shake of a few cents: 2^x is 1 + x ln 2 closely enough at that size.
+        const double shake = in.vibratoDepth / 12 * std::numbers::ln2;
+        double phase = 0, modulator = 0, vibrato = 0, drop = in.pitchDrop, index = in.fmIndex;
         BandPass band(in.noiseCentre > 0 ? in.noiseCentre : 1000, std::max(in.noiseQ, 0.1f), rate);
         for (std::size_t i = 0; i < length; ++i) {
-            const double t = double(i) / rate;
-            double level = Envelope(in, t, on) * note.velocity * in.gain;
+            double level = envelope.Next() * note.velocity * in.gain;
             if (double(length - i) < tail) level *= double(length - i) / tail;
             double v = 0;
             if (in.noiseCentre > 0) {
                 noiseState = noiseState * 1664525u + 1013904223u;
                 v = band(double(noiseState >> 8) / double(1u << 23) - 1.0);
             } else {
-                double f = hz * (1 + in.pitchDrop * std::exp(-t / in.pitchDropTime));
-                if (in.vibratoDepth > 0)
-                    f *= std::pow(2.0, in.vibratoDepth / 12 * sine(kTau * in.vibratoHz * t) *
-                                           std::min(1.0, t / 0.3));
+                double f = hz * (1 + drop);
+                drop *= dropFall;
+                if (shake > 0) {
+                    vibrato += kTau * in.vibratoHz / rate;
+                    f *= 1 + shake * sine(vibrato) * std::min(1.0, double(i) / (0.3 * rate));
+                }
                 phase += kTau * f / rate;
                 if (phase > kTau) phase -= kTau;
                 double theta = phase;
-                if (in.fmIndex > 0)
-                    theta += in.fmIndex * std::exp(-t / in.fmDecay) * sine(in.fmRatio * phase);
-                // sin(k theta) for every partial from sin and cos of theta (Chebyshev's rule).
-                const double s1 = sine(theta), c2 = 2 * sine(theta + kTau / 4);
-                double previous = 0, current = s1;
-                for (std::size_t k = 0; k < partials; ++k) {
-                    v += in.harmonics[k] * current;
-                    const double next = c2 * current - previous;
-                    previous = current;
-                    current = next;
+                if (in.fmIndex > 0) {
+                    modulator += kTau * f * in.fmRatio / rate;
+                    if (modulator > kTau) modulator -= kTau;
+                    theta += index * sine(modulator);
+                    index *= fmFall;
                 }
+                v = wave(theta);
             }
             out[(first + i) % frames] += float(v * level);
         }
