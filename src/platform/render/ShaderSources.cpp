@@ -44,7 +44,7 @@ void main() {
 // Banded light from the directional light, or from the point that _LightTweakX/Y/Z give (the
 // light's offset from the object), a rim for the highlight glow and a fog towards the horizon.
 // Where the sun's shadow map is on, a lit surface it shadows gets little of the light: the map's
-// filtered comparison (four texels a tap, two taps) softens the edge, and the shadow fades out
+// filtered comparison (four texels a tap, four taps) softens the edge, and the shadow fades out
 // towards the end of the map's reach.
 const char* kToonFragment = R"(
 in vec3 v_normal;
@@ -74,9 +74,11 @@ float Sunlit() {
     vec3 c = v_shadow.xyz;
     if (u_shadowOn < 0.5 || c.x < 0.0 || c.y < 0.0 || c.x > 1.0 || c.y > 1.0 || c.z > 1.0)
         return 1.0;
-    vec2 k = vec2(0.5, -0.25) * u_shadowTexel;
-    float lit = 0.5 * (texture(u_shadowMap, vec3(c.xy + k, c.z)) +
-                       texture(u_shadowMap, vec3(c.xy - k, c.z)));
+    vec2 k = vec2(0.7, -0.3) * u_shadowTexel, l = vec2(0.3, 0.7) * u_shadowTexel;
+    float lit = 0.25 * (texture(u_shadowMap, vec3(c.xy + k, c.z)) +
+                        texture(u_shadowMap, vec3(c.xy - k, c.z)) +
+                        texture(u_shadowMap, vec3(c.xy + l, c.z)) +
+                        texture(u_shadowMap, vec3(c.xy - l, c.z)));
     float far = smoothstep(0.8 * u_shadowFar, u_shadowFar, length(u_cameraPos - v_world));
     return mix(lit, 1.0, far);
 }
