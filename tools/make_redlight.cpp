@@ -69,6 +69,14 @@ json Solid(json object, int layer, json size = V(1, 1, 1)) {
     return object;
 }
 
+// Ground that only receives the sun's shadows: drawing it into the shadow map would cost a whole
+// map's fill for nothing.
+json Ground(json shape) {
+    for (auto& component : shape["components"])
+        if (component["type"] == "MeshRenderer") component["castShadows"] = false;
+    return shape;
+}
+
 json Scenery() {
     const float length = kFieldEndZ - kFieldBackZ;
     const float midZ = (kFieldEndZ + kFieldBackZ) / 2;
@@ -77,10 +85,10 @@ json Scenery() {
         {{"name", "GroundCollider"},
          {"position", V(0, -0.5f, midZ)},
          {"components", {{{"type", "BoxCollider"}, {"size", V(40, 1, length + 20)}}}}});
-    children.push_back(Shape("Sand", "box", C(0.87f, 0.76f, 0.55f), V(0, -0.05f, midZ),
-                             V(2 * kWallX, 0.1f, length)));
+    children.push_back(Ground(Shape("Sand", "box", C(0.87f, 0.76f, 0.55f), V(0, -0.05f, midZ),
+                                    V(2 * kWallX, 0.1f, length))));
     children.push_back(
-        Shape("Outside", "plane", C(0.62f, 0.7f, 0.5f), V(0, -0.12f, midZ), V(12, 1, 14)));
+        Ground(Shape("Outside", "plane", C(0.62f, 0.7f, 0.5f), V(0, -0.12f, midZ), V(12, 1, 14))));
     // Lines across the sand: where the crowd starts, and the finish.
     children.push_back(Shape("StartLine", "box", C(0.97f, 0.96f, 0.92f),
                              V(0, 0.005f, kMCStartZ + 0.6f), V(2 * kWallX, 0.02f, 0.25f)));
