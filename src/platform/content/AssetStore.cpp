@@ -68,29 +68,94 @@ void AssetStore::CheckReadable(const std::string& name, const std::string& exten
 
 void AssetStore::CheckMediaFile(const std::string& path) { OpenRegular(path, "", kMaxMediaBytes); }
 
+namespace {
+// Builds a content file's document from the reader's events, in one pass and in time linear in
+// the text (the parser's own filtering form rescans each array at every object's end), refusing
+// as it reads a key given twice in one object, which the parser would settle silently (the last
+// one wins), and values nested deeper than any later step of the loader may recurse.
+class DocumentReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    DocumentReader(std::string path, std::string name)
+        : path_(std::move(path)), name_(std::move(name)) {}
+
+    nlohmann::json Take() { return std::move(root_); }
+
+    bool null() override { return Value(nullptr); }
+    bool boolean(bool v) override { return Value(v); }
+    bool number_integer(number_integer_t v) override { return Value(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Value(v); }
+    bool string(string_t& v) override {
+        place_.Text(v);
+        return Value(std::move(v));
+    }
+    bool binary(binary_t& v) override { return Value(std::move(v)); }
+    bool start_object(std::size_t) override {
+        Open(nlohmann::json::object());
+        place_.ObjectStart();
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (!place_.Key(key)) Fail("is given twice in one object");
+        key_ = key;
+        return true;
+    }
+    bool end_object() override {
+        place_.ObjectEnd();
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Open(nlohmann::json::array());
+        return true;
+    }
+    bool end_array() override {
+        open_.pop_back();
+        return true;
+    }
+    // Malformed text, or a number beyond what a double holds: named where the reader was.
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        Fail(std::string("is not valid JSON: ") + e.what());
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw ContentError(path_, place_.ObjectPath(name_), place_.Field(), message);
+    }
+    // Where a value goes: the root, the end of the open array or the open object's last key.
+    nlohmann::json& Slot() {
+        if (open_.empty()) return root_;
+        nlohmann::json& parent = *open_.back();
+        if (parent.is_array()) return parent.emplace_back();
+        return parent[key_];
+    }
+    bool Value(nlohmann::json value) {
+        Slot() = std::move(value);
+        return true;
+    }
+    void Open(nlohmann::json container) {
+        if (open_.size() >= static_cast<std::size_t>(AssetStore::kMaxJsonDepth))
+            Fail("nests values more than " + std::to_string(AssetStore::kMaxJsonDepth) + " deep");
+        nlohmann::json& slot = Slot();
+        slot = std::move(container);
+        open_.push_back(&slot);  // stays put: nothing is added to its parent until it closes
+    }
+
+    std::string path_, name_;
+    ParsePlace place_;
+    nlohmann::json root_;
+    std::vector<nlohmann::json*> open_;
+    std::string key_;
+};
+}  // namespace
+
 nlohmann::json AssetStore::ReadJson(const std::string& name) const {
     std::string path = PathOf(name, ".json");
     std::ifstream in = OpenRegular(path, name, kMaxJsonBytes);
-    // A key given twice in one object is a mistake that the parser would settle silently (the
-    // last one wins): refused, with the key named.
-    ParsePlace place;
-    // Nesting is refused while reading: every later step of the loader may then recurse.
-    auto onEvent = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        if (!place.Follow(event, parsed))
-            throw ContentError(path, place.ObjectPath(name), place.Field(),
-                               "is given twice in one object");
-        if (depth >= kMaxJsonDepth)
-            throw ContentError(path, place.ObjectPath(name), place.Field(),
-                               "nests values more than " + std::to_string(kMaxJsonDepth) + " deep");
-        return true;
-    };
-    try {
-        return nlohmann::json::parse(in, onEvent);
-    } catch (const nlohmann::json::exception& e) {
-        // Malformed text, or a number beyond what a double holds: named where the reader was.
-        throw ContentError(path, place.ObjectPath(name), place.Field(),
-                           std::string("is not valid JSON: ") + e.what());
-    }
+    DocumentReader reader(path, name);
+    nlohmann::json::sax_parse(in, &reader);
+    return reader.Take();
 }
 
 }  // namespace platform

@@ -23,7 +23,7 @@ public:
     // the loader build, and how deep it recurses, stays small.
     static constexpr std::uintmax_t kMaxJsonBytes = 8u << 20;
     static constexpr std::uintmax_t kMaxMediaBytes = 64u << 20;  // sounds and images
-    static constexpr int kMaxJsonDepth = 256;
+    static constexpr int kMaxJsonDepth = 1024;
     static constexpr std::size_t kMaxNestedAssets = 64;
 
     // contentDirs: one directory, or several separated by ':' (searched in that order).

@@ -2,30 +2,17 @@
 
 namespace platform {
 
-bool ParsePlace::Follow(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
-    switch (event) {
-        case Event::object_start:
-            levels_.emplace_back();
-            return true;
-        case Event::object_end:
-            if (!levels_.empty()) levels_.pop_back();
-            return true;
-        case Event::key:
-            if (levels_.empty()) return true;
-            levels_.back().key = parsed.get<std::string>();
-            return levels_.back().keys.insert(levels_.back().key).second;
-        case Event::value:
-            // Names and types come first in our files, so they are known for what follows them.
-            if (!levels_.empty() && parsed.is_string()) {
-                Level& level = levels_.back();
-                if (level.key == "name") level.name = parsed.get<std::string>();
-                if (level.key == "type") level.type = parsed.get<std::string>();
-            }
-            return true;
-        default:
-            return true;
-    }
+bool ParsePlace::Key(const std::string& key) {
+    if (levels_.empty()) return true;
+    levels_.back().key = key;
+    return levels_.back().keys.insert(key).second;
+}
+
+void ParsePlace::Text(const std::string& value) {
+    if (levels_.empty()) return;
+    Level& level = levels_.back();
+    if (level.key == "name") level.name = value;
+    if (level.key == "type") level.type = value;
 }
 
 std::string ParsePlace::ObjectPath(const std::string& outside) const {

@@ -3,7 +3,6 @@
 // the field as the builder's errors do: the names of the objects around it and the component's
 // type and key.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,8 +11,14 @@ namespace platform {
 
 class ParsePlace {
 public:
-    // Follows one parser event; false when the event is a key its object already has.
-    bool Follow(nlohmann::json::parse_event_t event, const nlohmann::json& parsed);
+    void ObjectStart() { levels_.emplace_back(); }
+    void ObjectEnd() {
+        if (!levels_.empty()) levels_.pop_back();
+    }
+    // False when the key is one its object already has.
+    bool Key(const std::string& key);
+    // A text value: names and types come first in our files, so they are known for what follows.
+    void Text(const std::string& value);
 
     // The names of the objects around the place ("Game/Managers"), or `outside` in none.
     std::string ObjectPath(const std::string& outside) const;

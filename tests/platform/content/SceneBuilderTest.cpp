@@ -247,17 +247,17 @@ TEST_P(SceneBuilderLimits, RefuseATreeBeyondThemByName) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneBuilderLimits,
     ::testing::Values(
-        Beyond{"objects 120 deep", [](ContentFixture& f) { f.Write("tree", Nested(120)); }, ""},
+        Beyond{"objects 250 deep", [](ContentFixture& f) { f.Write("tree", Nested(250)); }, ""},
         Beyond{"a file nesting values 20000 deep",
                [](ContentFixture& f) { f.Write("tree", Nested(20000)); },
-               "field 'children': nests values more than 256 deep"},
+               "field 'children': nests values more than 1024 deep"},
         Beyond{"a field nesting arrays a million deep",
                [](ContentFixture& f) {
                    f.Write("tree",
                            R"({"name": "T", "components": [{"type": "Animator", "speed": )" +
                                std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}]}");
                },
-               "field 'Animator.speed': nests values more than 256 deep"},
+               "field 'Animator.speed': nests values more than 1024 deep"},
         Beyond{"templates nesting each other deeper than objects may",
                [](ContentFixture& f) {
                    // Each file is 99 deep; their chain is not.
