@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "flow/LevelNeeds.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneBuilder.h"
@@ -23,10 +24,16 @@ bool Holds(const nlohmann::json& node, std::initializer_list<const char*> types)
     return false;
 }
 
-const char* const kHoldsManagers = "holds the game's managers: a level would create itself again";
-
-bool HoldsManagers(const platform::Prefab& level) {
-    return Holds(level.Tree(), {"LevelManager", "GameManager"});
+// Why a template can be no level, or "" when it can be one.
+std::string NotALevel(const platform::Prefab& level) {
+    if (Holds(level.Tree(), {"LevelManager", "GameManager"}))
+        return "holds the game's managers: a level would create itself again";
+    // The manager plays the set-up on the root: a level without one has nothing to end it.
+    if (!LevelNeeds::RootCarries(level, [](const platform::Component& c) {
+            return dynamic_cast<const LevelSetup*>(&c) != nullptr;
+        }))
+        return "has no level set-up on its root: nothing could end it";
+    return "";
 }
 
 std::string TemplateField(std::size_t index) {
@@ -39,9 +46,9 @@ std::string LapsField(std::size_t index) { return "laps[" + std::to_string(index
 void LevelManager::Validate(const platform::ContentCheck& check) const {
     for (std::size_t i = 0; i < levelSetupTemplates.size(); ++i) {
         const auto& ref = levelSetupTemplates[i];
-        if (ref.LoadedAtOnce())
-            check.Require(!HoldsManagers(*ref.Load()), TemplateField(i),
-                          "template '" + ref.name + "' " + kHoldsManagers);
+        if (!ref.LoadedAtOnce()) continue;
+        const std::string fault = NotALevel(*ref.Load());
+        check.Require(fault.empty(), TemplateField(i), "template '" + ref.name + "' " + fault);
     }
     for (std::size_t t = 0; t < laps.size(); ++t) {
         const LapTable& table = laps[t];
@@ -114,10 +121,10 @@ std::shared_ptr<const platform::Prefab> LevelManager::GetLevelSetupTemplate(int 
     const std::size_t index = TemplateIndex(level);
     const auto& ref = levelSetupTemplates[index];
     std::shared_ptr<const platform::Prefab> chosen = ref.Load();
-    if (HoldsManagers(*chosen))
+    if (const std::string fault = NotALevel(*chosen); !fault.empty())
         throw platform::ContentError(ref.store->PathOf(ref.name, platform::Prefab::kFileExtension),
                                      Name(), "LevelManager." + TemplateField(index),
-                                     "template '" + ref.name + "' " + kHoldsManagers);
+                                     "template '" + ref.name + "' " + fault);
     const int lap = PlayedLap(level);
     if (lap < 2) return chosen;
     try {
@@ -178,9 +185,6 @@ void LevelManager::InitLevel(int level) {
         RefuseLap(level, e.what());
     }
     levelSetup = instance->GetComponent<LevelSetup>();
-    if (!levelSetup)
-        platform::Log::Error("Level template '" + chosen->Name() +
-                             "' has no LevelSetup on its root");
     platform::Trace::Emit("level",
                           {{"level", level}, {"lap", Lap(level)}, {"template", chosen->Name()}});
 }

@@ -6,6 +6,7 @@
 #include "aiming/Player.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "flow/LevelNeeds.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -44,6 +45,12 @@ void LevelSetup::Validate(const platform::ContentCheck& check) const {
     check.InRange("playLimit", playLimit, 0, 3600);
     check.Require(winningButton.empty() || winningButton == kSpeedUp || winningButton == kSlowDown,
                   "winningButton", "must be \"SpeedUp\", \"SlowDown\" or left out");
+    // The level manager plays the set-up on the level's root, this one: a second one below it
+    // would run a level of its own beside it, never asked to start.
+    for (const LevelSetup* other : Owner().GetComponentsInChildren<LevelSetup>(true))
+        check.Require(
+            other == this, "type",
+            "the level holds a second level set-up, on '" + other->Name() + "': a level has one");
 }
 
 LevelSetup* LevelSetup::Instance() {
@@ -62,6 +69,31 @@ SpeedAgent* LevelSetup::CueAgent(int stage) const {
 void LevelSetup::StartSimulation() {
     for (auto& agent : speedAgents)
         if (SpeedAgent* a = agent.Get()) a->SetSpeed(1);
+    StartRoutine(IDecideInTime());
+}
+
+void LevelSetup::RequireListed(const platform::ContentCheck& check, const std::string& field,
+                               const SpeedAgent* agent) const {
+    const bool listed = std::any_of(speedAgents.begin(), speedAgents.end(),
+                                    [agent](const auto& a) { return a.Get() == agent; });
+    check.Require(listed, field,
+                  "'" + agent->Name() +
+                      "' moves at its speed factor, which stays 0 unless it is in speedAgents");
+}
+
+platform::Routine LevelSetup::IDecideInTime() {
+    const float bound = DecisionBound();
+    for (float played = 0; played < bound; co_await platform::NextFrame()) {
+        if (levelEnded) co_return;
+        // A wait for the player's tap is no play: it may last as long as the player likes.
+        if (!waitingForTap_) played += GetWorld().GetTime().deltaTime;
+    }
+    if (levelEnded) co_return;
+    platform::LogContentFault(*this, "playLimit",
+                              "the level is still undecided after " +
+                                  std::to_string(static_cast<int>(bound)) +
+                                  " s of play: its content lacks what ends it; it ends as a loss");
+    End(false);
 }
 
 void LevelSetup::End(bool victory) {
@@ -93,8 +125,10 @@ void LevelSetup::Finish(float delay) {
 // compiler) crashes splitting the equivalent while loop whose body is only the wait.
 platform::Routine LevelSetup::IWaitForTap() {
     if (platform::Input::PointerWentDown()) co_return;
+    waitingForTap_ = true;
     do co_await platform::NextFrame();
     while (!platform::Input::PointerWentDown());
+    waitingForTap_ = false;
 }
 
 platform::Routine LevelSetup::IDirectPlayer(float rotX, float rotY) {

@@ -25,7 +25,9 @@ public:
     // The current level's set-up (the level manager's), or nullptr.
     static LevelSetup* Instance();
 
-    // Every agent of speedAgents to speed 1, in order. Overrides call this first.
+    // Every agent of speedAgents to speed 1, in order, and the last guard started: a level still
+    // undecided after DecisionBound() seconds of play ends as a loss, with a content fault in the
+    // log. Overrides call this first.
     virtual void StartSimulation();
 
     // Decides the level's outcome. The first call sets LevelEnded(), sets the phase back to
@@ -56,6 +58,10 @@ public:
     // it; 0 when it states none (the level bot then allows three times as long as doing nothing
     // takes).
     float PlayLimit() const { return playLimit; }
+    // The seconds of play (waits for a tap left out) within which the level decides: its
+    // playLimit, else kDefaultDecisionBound.
+    float DecisionBound() const { return playLimit > 0 ? playLimit : kDefaultDecisionBound; }
+    static constexpr float kDefaultDecisionBound = 120;
     // The line the level's victory or loss panel reads; empty: the panel's own.
     const std::string& OutcomeLine(bool victory) const { return victory ? victoryLine : lossLine; }
     // The button a first-time player is shown (kSpeedUp, kSlowDown), or empty for no hint.
@@ -74,6 +80,10 @@ protected:
     void Finish(float delay);
     // Ends in the first frame, this one included, in which the primary pointer goes down.
     platform::Routine IWaitForTap();
+    // An agent that moves at its speed factor is in speedAgents: the factor is 0 until the
+    // simulation's start sets every listed one to 1, and an agent left out would never move.
+    void RequireListed(const platform::ContentCheck& check, const std::string& field,
+                       const SpeedAgent* agent) const;
 
     // Turns the player to (rotX, rotY) at playerRotationSpeed degrees a second.
     platform::Routine IDirectPlayer(float rotX, float rotY);
@@ -85,7 +95,10 @@ protected:
     float rotYMin = -60, rotYMax = 60;
 
 private:
+    platform::Routine IDecideInTime();
+
     bool levelEnded = false;
+    bool waitingForTap_ = false;
     bool victory_ = false;
     bool finished_ = false;
     int stage_ = -1;

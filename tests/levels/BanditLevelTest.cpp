@@ -257,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BanditContentCheck, AGoodChaserLoads) {
     ContentFixture f;
-    EXPECT_NO_THROW(f.Build(BanditJson(kChaser + R"(, { "type": "Rigidbody" })")));
+    EXPECT_NO_THROW(f.Build(BanditJson(
+        kChaser +
+        R"(, { "type": "Rigidbody" }, { "type": "CapsuleCollider", "isTrigger": true })")));
 }
 
 TEST_F(BanditLevel, TheChaseIsFramedCloseEnoughToAimAtOnAPhone) {

@@ -283,12 +283,13 @@ TEST_P(FireTeamStep, AStepPastThePeriodWrapsByOnePeriod) {
     SceneObject& team = Build(R"({ "name": "Team", "position": [2, 0, 0],
         "components": [ { "type": "FireFighterTeam", "radius": 1, "T": 0.5,
             "unit0": { "ref": "A", "component": "FireFighter" },
-            "unit1": { "ref": "B", "component": "FireFighter" } } ],
+            "unit1": { "ref": "B", "component": "FireFighter" }, "matressObj": { "ref": "Matress" } } ],
         "children": [
           { "name": "A", "components": [ { "type": "FireFighter", "anim": { "ref": ".", "component": "Animator" } },
-              { "type": "Animator", "states": ["RunForward", "RunBackward"] } ] },
+              { "type": "Animator", "states": ["RunForward", "RunBackward", "Celebrate", "Cry"] } ] },
           { "name": "B", "components": [ { "type": "FireFighter", "anim": { "ref": ".", "component": "Animator" } },
-              { "type": "Animator", "states": ["RunForward", "RunBackward"] } ] } ] })");
+              { "type": "Animator", "states": ["RunForward", "RunBackward", "Celebrate", "Cry"] } ] },
+          { "name": "Matress", "tag": "Matress", "components": [ { "type": "BoxCollider" } ] } ] })");
     team.GetComponent<FireFighterTeam>()->StartMovingAround();
     Animator& a = *team.GetTransform().Find("A")->Owner().GetComponent<Animator>();
     Animator& b = *team.GetTransform().Find("B")->Owner().GetComponent<Animator>();

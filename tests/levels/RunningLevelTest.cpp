@@ -256,7 +256,8 @@ std::string RaceJson(const std::string& setup, const std::string& main, const st
            R"( } ], "children": [ { "name": "Finish" }, )" + runner("A", main) + ", " +
            runner("B", rival) + " ] }";
 }
-const std::string kTwo = R"(, "runners": [ { "ref": "A" }, { "ref": "B" } ])";
+const std::string kTwo = R"(, "runners": [ { "ref": "A" }, { "ref": "B" } ],
+    "speedAgents": [ { "ref": "A" }, { "ref": "B" } ])";
 }  // namespace
 
 class RunningContent : public ::testing::TestWithParam<BadRace> {};
@@ -320,7 +321,8 @@ class RunningTiming : public ::testing::TestWithParam<Timing>, protected Content
 TEST_P(RunningTiming, RunningSpeedTwoOnFortyUnits) {
     // runningSpeed 2: the run's clock counts 2 a second and the run lasts 40 / 2 = 20 on it.
     SceneObject& race = Build(R"({ "name": "Race", "components": [ { "type": "LevelSetupRunning",
-        "runners": [ { "ref": "A" }, { "ref": "B" } ] } ], "children": [
+        "runners": [ { "ref": "A" }, { "ref": "B" } ],
+        "speedAgents": [ { "ref": "A" }, { "ref": "B" } ] } ], "children": [
         { "name": "Finish", "position": [0, 0, 40] },
         { "name": "A", "components": [ { "type": "SpeedAgentRunner", "runningSpeed": 2,
           "isMain": true, "transf": { "ref": "." }, "destinationTransf": { "ref": "../Finish" },

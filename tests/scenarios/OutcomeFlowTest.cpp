@@ -30,6 +30,7 @@ public:
         b.Field("victory", victory);
         b.Field("after", after);
         b.Field("delay", delay);
+        b.Field("waitsForTap", waitsForTap);
     }
     void StartSimulation() override {
         LevelSetup::StartSimulation();
@@ -41,10 +42,15 @@ protected:
 
 private:
     platform::Routine IDecide() {
+        if (waitsForTap) {
+            co_await platform::NextFrame();  // past the tap that started the level
+            co_await StartRoutine(IWaitForTap());
+        }
         co_await platform::WaitSeconds(after);
         End(victory);
     }
     bool victory = true;
+    bool waitsForTap = false;
     float after = 0.5f;
     float delay = 1;
 };
@@ -237,6 +243,47 @@ TEST_F(OutcomeFlow, AVictoryOnTheLastLevelNumberKeepsIt) {
     ASSERT_FALSE(Find(trace, "endgame", {{"victory", true}}).is_null());
     for (const auto& save : Events(trace, "save")) EXPECT_EQ(save["level"], kMax);
     EXPECT_EQ(ReadSaveFile(dir.File("data/player.kvel"))->level, kMax);
+}
+
+// The last guard: a level still undecided after its bound of play ends as a loss, with a
+// content fault in the log; a wait for the player's tap is no play and does not count.
+TEST_F(OutcomeFlow, ALevelStillUndecidedAfterItsBoundOfPlayEndsAsALossWithAContentFault) {
+    struct Case {
+        const char* what;
+        const char* fields;
+        const char* script;
+        bool victory;
+        double endsAt;
+        bool fault;
+    } cases[] = {
+        {"undecided", R"("after": 100, "playLimit": 2)", "0.2 tap\n", false, 2.2, true},
+        {"deciding in time", R"("after": 1.5, "playLimit": 2)", "0.2 tap\n", true, 1.7, false},
+        {"waiting long for a tap, then deciding in time",
+         R"("after": 1.5, "playLimit": 2, "waitsForTap": true)", "0.2 tap\n4.0 tap\n", true, 5.5,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        overlay = true;
+        std::filesystem::create_directories(dir.File("content/levels"));
+        std::ofstream(dir.File("content/levels/win.json"))
+            << R"({ "name": "Win", "components": [ { "type": "TestOutcomeLevel",
+                 "player": { "ref": "Player" }, "delay": 1, )"
+            << c.fields << R"( } ], "children": [ { "name": "Player",
+                 "components": [ { "type": "Player" }, { "type": "Camera" } ] } ] })";
+        TraceLines trace = Play(c.script);
+        auto end = Find(trace, "endgame");
+        ASSERT_FALSE(end.is_null());
+        EXPECT_EQ(end["victory"], c.victory);
+        EXPECT_NEAR(TimeOf(end), c.endsAt, 0.02);
+        bool fault = false;
+        for (const auto& log : Events(trace, "log"))
+            fault = fault || (log["level"] == "error" &&
+                              log["msg"].get<std::string>().find(
+                                  "TestOutcomeLevel on 'Win': field 'playLimit' the level is "
+                                  "still undecided after 2 s of play") != std::string::npos);
+        EXPECT_EQ(fault, c.fault);
+    }
 }
 
 TEST_F(OutcomeFlow, OnlyAVictoryPlaysTheVictorySoundAndItDoesSoWhenTheLevelEnds) {

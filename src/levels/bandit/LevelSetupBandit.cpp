@@ -1,7 +1,11 @@
 #include "levels/bandit/LevelSetupBandit.h"
 
+#include <algorithm>
+
 #include "aiming/Player.h"
 #include "flow/GameManager.h"
+#include "flow/LevelNeeds.h"
+#include "levels/bandit/SpeedAgentBanditKnife.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/io/Trace.h"
 
@@ -39,6 +43,29 @@ void LevelSetupBandit::Validate(const platform::ContentCheck& check) const {
     check.InRange("rotYMax2", rotYMax2, rotYMin2, 360);
     check.Finite("cam2Pos", cam2Pos);
     check.NonNegative("changeCamTime", changeCamTime);
+
+    // The first stage ends when the bullet meets the girl or the knife bandit behind her.
+    check.Require(banditGun->Bullet() != nullptr, "banditGun", "the gunman needs his bullet");
+    RequireListed(check, "banditGun", banditGun->Bullet());
+    RequireListed(check, "girl", girl.Get());
+    RequireListed(check, "vehicle", vehicle.Get());
+    const auto knives = Owner().GetComponentsInChildren<SpeedAgentBanditKnife>(true);
+    check.Require(std::any_of(knives.begin(), knives.end(),
+                              [this](const auto* k) { return k->StageSetUp() == this; }),
+                  "banditGun",
+                  "the bullet's line needs a knife bandit behind the girl whose levelSetupBandit "
+                  "is this set-up: his death starts the second stage");
+    LevelNeeds::Within(check, "banditGun",
+                       banditGun->FlightSecondsTo(girl->GetTransform().Position()), DecisionBound(),
+                       "the bullet's flight to the girl");
+    // The second is won by the vehicle's hits and lost by the first chaser who arrives.
+    const int wins = SpeedAgentBanditChaser::Shared{}.chaserCount;
+    check.Require(static_cast<int>(chasers.size()) >= wins, "chasers",
+                  "the level is won when the vehicle has hit " + std::to_string(wins) +
+                      " chasers: it needs at least that many");
+    for (std::size_t i = 0; i < chasers.size(); ++i)
+        LevelNeeds::Within(check, "chasers[" + std::to_string(i) + "]", chasers[i]->ChaseSeconds(),
+                           DecisionBound(), "the chaser's run");
 }
 
 void LevelSetupBandit::StartSimulation() {

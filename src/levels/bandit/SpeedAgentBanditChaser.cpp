@@ -1,5 +1,8 @@
 #include "levels/bandit/SpeedAgentBanditChaser.h"
 
+#include <algorithm>
+
+#include "flow/LevelNeeds.h"
 #include "flow/LevelSetup.h"
 #include "fx/SoundManager.h"
 #include "levels/bandit/SpeedAgentVehicle.h"
@@ -31,6 +34,16 @@ void SpeedAgentBanditChaser::Validate(const platform::ContentCheck& check) const
                   "and ragdollCenter must both be set: the hit throws the ragdoll about it");
     check.Require(GetComponent<platform::Rigidbody>() != nullptr, "rb",
                   "a chaser needs a Rigidbody on its own object");
+    // The vehicle meets its trigger volume.
+    LevelNeeds::OwnCollider(check, Owner(), true);
+}
+
+float SpeedAgentBanditChaser::ChaseSeconds() const {
+    if (!animTransf || !targetTransf) return 0;
+    platform::Vec3 d =
+        targetTransf->GetTransform().Position() - animTransf->GetTransform().Position();
+    d.y = 0;
+    return std::max(0.f, d.Length() - 1) / Shared{}.chaseSpeed;
 }
 
 void SpeedAgentBanditChaser::Chase() {

@@ -29,6 +29,8 @@ public:
     void Chase();
     void OnCallChangeFace() {}
     bool HitByVehicle() const { return hitByVehicle; }
+    // How long the run to its target takes (to within 1 unit, as it arrives).
+    float ChaseSeconds() const;
 
 private:
     platform::Routine IChase();

@@ -1,5 +1,8 @@
 #include "levels/bandit/SpeedAgentBanditGun.h"
 
+#include <cmath>
+
+#include "flow/LevelNeeds.h"
 #include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/io/Trace.h"
@@ -22,11 +25,22 @@ void SpeedAgentBanditGun::Validate(const platform::ContentCheck& check) const {
                   "and bulletEndTransf must both be set: they give the bullet's line");
     check.Require(bullet.Get() != nullptr, "bullet", "the gunman needs his bullet");
     check.InRange("rotYEnd", rotYEnd, -360, 360);
+    LevelNeeds::States(check, "anim", anim.Get(), kStates);
+}
+
+float SpeedAgentBanditGun::FlightSecondsTo(platform::Vec3 point) const {
+    if (!bulletStartTransf || !bulletEndTransf || !bullet) return 0;
+    const platform::Vec3 p0 = bulletStartTransf->GetTransform().Position();
+    platform::Vec3 line = bulletEndTransf->GetTransform().Position() - p0;
+    line.y = 0;  // the bullet flies level
+    const float length = line.Length();
+    if (length <= 0) return 0;
+    return std::abs(platform::Vec3::Dot(point - p0, line) / length) / bullet->FlyingSpeed();
 }
 
 void SpeedAgentBanditGun::Shoot() {
     SoundManager::PlayGunshotSound();
-    if (platform::Animator* a = anim.Get()) a->Play("Shoot");
+    if (platform::Animator* a = anim.Get()) a->Play(kShoot);
     platform::Trace::Emit("act", {{"agent", Name()}, {"what", "shoot"}});
     SpeedAgentBullet* shot = bullet.Get();
     if (shot && bulletStartTransf && bulletEndTransf) {
@@ -42,7 +56,7 @@ void SpeedAgentBanditGun::Cry() {
     GetTransform().SetEulerAngles({e.x, rotYEnd, e.z});
     if (platform::SceneObject* face = faceAngryObj.Get()) face->SetActive(false);
     if (platform::SceneObject* face = faceCryObj.Get()) face->SetActive(true);
-    if (platform::Animator* a = anim.Get()) a->Play("Cry");
+    if (platform::Animator* a = anim.Get()) a->Play(kCry);
 }
 
 }  // namespace LevelSetupBandit

@@ -1,5 +1,8 @@
 #include "levels/bandit/SpeedAgentBanditKnife.h"
 
+#include <array>
+
+#include "flow/LevelNeeds.h"
 #include "fx/SoundManager.h"
 #include "levels/bandit/LevelSetupBandit.h"
 #include "levels/bandit/SpeedAgentBullet.h"
@@ -19,6 +22,9 @@ void SpeedAgentBanditKnife::Bind(platform::FieldBinder& b) {
 void SpeedAgentBanditKnife::Validate(const platform::ContentCheck& check) const {
     check.Require(levelSetupBandit.Get() != nullptr, "levelSetupBandit",
                   "his death starts the second stage of this set-up");
+    LevelNeeds::States(check, "anim", anim.Get(), std::array{kDie});
+    // The bullet meets his trigger volume.
+    LevelNeeds::OwnCollider(check, Owner(), true);
 }
 
 void SpeedAgentBanditKnife::OnTriggerEnter(platform::Collider& other) {
@@ -30,7 +36,7 @@ void SpeedAgentBanditKnife::OnTriggerEnter(platform::Collider& other) {
         bullet->Hide();
     else
         platform::LogContentFault(other, "tag", "a bullet's collider without SpeedAgentBullet");
-    if (platform::Animator* a = anim.Get()) a->Play("Die");
+    if (platform::Animator* a = anim.Get()) a->Play(kDie);
     if (platform::SceneObject* face = faceAngryObj.Get()) face->SetActive(false);
     if (platform::SceneObject* face = faceDeadObj.Get()) face->SetActive(true);
     if (LevelSetupBandit* level = levelSetupBandit.Get()) level->StartSimulation2(1);

@@ -9,9 +9,13 @@ class LevelSetupBandit;
 
 class SpeedAgentBanditKnife : public SpeedAgent {
 public:
+    // The animator state he plays.
+    static constexpr const char* kDie = "Die";
+
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
     void OnTriggerEnter(platform::Collider& other) override;
+    const LevelSetupBandit* StageSetUp() const { return levelSetupBandit.Get(); }
 
 private:
     platform::Ref<LevelSetupBandit> levelSetupBandit;

@@ -1,6 +1,7 @@
 #include "levels/bandit/SpeedAgentBullet.h"
 
 #include "aiming/SpeedMaster.h"
+#include "flow/LevelNeeds.h"
 #include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
@@ -16,6 +17,8 @@ void SpeedAgentBullet::Bind(platform::FieldBinder& b) {
 void SpeedAgentBullet::Validate(const platform::ContentCheck& check) const {
     // The flight time is the distance over this speed.
     check.InRange("flyingSpeed", flyingSpeed, 0.1f, 1000.f);
+    // The girl and the knife bandit know it by the tag of its collider.
+    LevelNeeds::OwnCollider(check, Owner(), false, BulletTag);
 }
 
 void SpeedAgentBullet::Fire(platform::Vec3 startPosition, platform::Vec3 destination) {

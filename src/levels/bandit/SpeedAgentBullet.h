@@ -16,6 +16,7 @@ public:
     void Validate(const platform::ContentCheck& check) const override;
 
     void Fire(platform::Vec3 startPosition, platform::Vec3 destination);
+    float FlyingSpeed() const { return flyingSpeed; }
     // Ends the flight and gives the player's lock back if the bullet held it.
     void Hide();
     // Hidden, or gone with its level: its flight is no longer heard.

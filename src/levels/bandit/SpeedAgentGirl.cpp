@@ -1,5 +1,6 @@
 #include "levels/bandit/SpeedAgentGirl.h"
 
+#include "flow/LevelNeeds.h"
 #include "flow/LevelSetup.h"
 #include "fx/SoundManager.h"
 #include "levels/bandit/LevelSetupBandit.h"
@@ -29,6 +30,9 @@ void SpeedAgentGirl::Validate(const platform::ContentCheck& check) const {
     for (auto [field, value] :
          {std::pair{"posXEnd", posXEnd}, {"posZEnd", posZEnd}, {"posY", posY}})
         check.Finite(field, value);
+    LevelNeeds::States(check, "anim", anim.Get(), kStates);
+    // The bullet meets her trigger volume.
+    LevelNeeds::OwnCollider(check, Owner(), true);
 }
 
 platform::Transform* SpeedAgentGirl::AnimNode() const {
@@ -50,7 +54,7 @@ platform::Routine SpeedAgentGirl::IDodge(float delay) {
     if (platform::Transform* node = AnimNode())
         node->SetLocalRotation(platform::Quat::Euler(0, rotYBeforeJump, 0));
     co_await platform::WaitSeconds(0.1);
-    if (platform::Animator* a = anim.Get()) a->Play("Dodge");
+    if (platform::Animator* a = anim.Get()) a->Play(kDodge);
     SoundManager::PlayDodgeSound();
     platform::Trace::Emit("act", {{"agent", Name()}, {"what", "dodge"}});
     co_await platform::WaitSeconds(4.1);
@@ -71,7 +75,7 @@ void SpeedAgentGirl::OnTriggerEnter(platform::Collider& other) {
     else
         platform::LogContentFault(other, "tag", "a bullet's collider without SpeedAgentBullet");
     if (dodgingCor != platform::RoutineHandle())
-        if (platform::Animator* a = anim.Get()) a->Play("Die");
+        if (platform::Animator* a = anim.Get()) a->Play(kDie);
     dead = true;
     if (LevelSetup* level = LevelSetup::Instance()) level->End(false);
 }
@@ -86,7 +90,7 @@ platform::Routine SpeedAgentGirl::IContinueAnim() {
     co_await platform::WaitSeconds(2.55);
     SetRotForCelebration();
     co_await platform::WaitSeconds(0.05);
-    if (platform::Animator* a = anim.Get()) a->Play("Celebrate");
+    if (platform::Animator* a = anim.Get()) a->Play(kCelebrate);
 }
 
 void SpeedAgentGirl::SetRotForCelebration() {

@@ -2,6 +2,8 @@
 // brings the dodge forward or delays it), dies if the bullet reaches her first, and
 // celebrates when the knife bandit behind her has been shot instead.
 #pragma once
+#include <array>
+
 #include "flow/SpeedAgent.h"
 #include "platform/loop/Routine.h"
 #include "platform/render/ParticleSystem.h"
@@ -10,6 +12,12 @@ namespace LevelSetupBandit {
 
 class SpeedAgentGirl : public SpeedAgent {
 public:
+    // The animator states she plays.
+    static constexpr const char* kDodge = "Dodge";
+    static constexpr const char* kDie = "Die";
+    static constexpr const char* kCelebrate = "Celebrate";
+    static constexpr std::array kStates{kDodge, kDie, kCelebrate};
+
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
     void OnTriggerEnter(platform::Collider& other) override;

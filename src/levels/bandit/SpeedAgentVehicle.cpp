@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/LevelNeeds.h"
 #include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
@@ -18,6 +19,8 @@ void SpeedAgentVehicle::Validate(const platform::ContentCheck& check) const {
     // The drive takes the distance over this speed.
     check.InRange("movingSpeed", movingSpeed, 0.1f, 100.f);
     check.Require(destination.Get() != nullptr, "destination", "the drive needs an end");
+    // The chasers know it by the tag of its collider.
+    LevelNeeds::OwnCollider(check, Owner(), false, VehicleTag);
 }
 
 void SpeedAgentVehicle::SetSpeed(float value) {

@@ -1,5 +1,6 @@
 #include "levels/fire/FireFighter.h"
 
+#include "flow/LevelNeeds.h"
 #include "fx/SoundManager.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/World.h"
@@ -17,14 +18,18 @@ void FireFighter::Bind(platform::FieldBinder& b) {
     b.Field("rig", rig);
 }
 
+void FireFighter::Validate(const platform::ContentCheck& check) const {
+    LevelNeeds::States(check, "anim", anim.Get(), kStates);
+}
+
 void FireFighter::Celebrate() {
     StopIK();
-    TurnAround("Celebrate", faceHappy.Get());
+    TurnAround(kCelebrate, faceHappy.Get());
 }
 
 void FireFighter::Mourn() {
     if (dead) return;
-    TurnAround("Cry", faceCry.Get());
+    TurnAround(kCry, faceCry.Get());
 }
 
 void FireFighter::TurnAround(const std::string& state, platform::SceneObject* face) {
@@ -45,8 +50,7 @@ void FireFighter::GetHit() {
 }
 
 void FireFighter::PlayRunAnim(bool forward) {
-    if (platform::Animator* a = anim.Get())
-        a->Play(std::string("Run") + (forward ? "Forward" : "Backward"));
+    if (platform::Animator* a = anim.Get()) a->Play(forward ? kRunForward : kRunBackward);
 }
 
 void FireFighter::StopIK() {

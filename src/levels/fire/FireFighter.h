@@ -2,6 +2,7 @@
 // moves, turns to the player to cheer or cry when the level ends, and falls as a ragdoll when
 // the girl lands on him.
 #pragma once
+#include <array>
 #include <string>
 
 #include "fx/RagdollHumanoid.h"
@@ -13,7 +14,15 @@ namespace LevelSetupFire {
 
 class FireFighter : public platform::Behaviour {
 public:
+    // The animator states he plays.
+    static constexpr const char* kRunForward = "RunForward";
+    static constexpr const char* kRunBackward = "RunBackward";
+    static constexpr const char* kCelebrate = "Celebrate";
+    static constexpr const char* kCry = "Cry";
+    static constexpr std::array kStates{kRunForward, kRunBackward, kCelebrate, kCry};
+
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
 
     void Celebrate();
     // A firefighter the girl fell on stays as he is.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "flow/LevelNeeds.h"
+#include "levels/fire/Girl.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/World.h"
@@ -23,6 +25,10 @@ void FireFighterTeam::Validate(const platform::ContentCheck& check) const {
     check.Positive("T", T);
     check.NonNegative("radius", radius);
     check.Finite("centerX", centerX);
+    check.Require(unit0 && unit1, "unit0", "and unit1 must both be set: the team is two");
+    check.Require(matressObj.Get() != nullptr, "matressObj", "the team holds the mattress");
+    // The girl is saved on the mattress's collider.
+    LevelNeeds::Collider(check, "matressObj", *matressObj, false, Girl::kMatressTag);
 }
 
 void FireFighterTeam::StartMovingAround() { StartRoutine(IMoveAround()); }

@@ -1,5 +1,8 @@
 #include "levels/fire/Girl.h"
 
+#include <algorithm>
+
+#include "flow/LevelNeeds.h"
 #include "flow/LevelSetup.h"
 #include "fx/SoundManager.h"
 #include "levels/fire/FireFighter.h"
@@ -23,6 +26,13 @@ void Girl::Validate(const platform::ContentCheck& check) const {
     // At zero or less she would hang in the air, or rise, and the level would never end.
     check.InRange("fallSpeed", fallSpeed, 0.1f, 100.f);
     check.Finite("posYEnd", posYEnd);
+    LevelNeeds::States(check, "anim", anim.Get(), std::array{kCelebrate});
+    // What she lands on meets her trigger volume.
+    LevelNeeds::OwnCollider(check, Owner(), true);
+}
+
+float Girl::FallSecondsTo(float y) const {
+    return std::max(0.f, GetTransform().Position().y - y) / fallSpeed;
 }
 
 void Girl::StartFalling() { StartRoutine(IFall()); }
@@ -41,13 +51,13 @@ platform::Routine Girl::IFall() {
 void Girl::OnTriggerEnter(platform::Collider& other) {
     if (levelEnded) return;
     platform::SceneObject& hit = other.Owner();
-    if (hit.CompareTag("Ground")) {
+    if (hit.CompareTag(kGroundTag)) {
         SoundManager::PlayLandingSound();
         EndLevel(false);
-    } else if (hit.CompareTag("FireFighter")) {
+    } else if (hit.CompareTag(kFireFighterTag)) {
         if (auto* fireFighter = hit.GetComponent<FireFighter>()) fireFighter->GetHit();
         EndLevel(false);
-    } else if (hit.CompareTag("Matress")) {
+    } else if (hit.CompareTag(kMatressTag)) {
         SoundManager::PlayCatchSound();
         EndLevel(true);
     }
@@ -66,7 +76,7 @@ void Girl::Celebrate() {
     platform::Vec3 team = GetTransform().Position();
     if (FireFighterTeam* t = fireFightTeam.Get()) team = t->GetTransform().Position();
     GetTransform().SetPosition({team.x, posYEnd, team.z});
-    if (platform::Animator* a = anim.Get()) a->Play("Celebrate");
+    if (platform::Animator* a = anim.Get()) a->Play(kCelebrate);
 }
 
 }  // namespace LevelSetupFire

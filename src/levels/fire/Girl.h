@@ -2,6 +2,8 @@
 // down at her speed factor; the first of mattress, firefighter or ground that she meets decides
 // the level.
 #pragma once
+#include <array>
+
 #include "flow/SpeedAgent.h"
 #include "fx/RagdollHumanoid.h"
 #include "platform/loop/Routine.h"
@@ -12,6 +14,13 @@ class FireFighterTeam;
 
 class Girl : public SpeedAgent {
 public:
+    // The tags of what she may land on, in the order they are tested.
+    static constexpr const char* kGroundTag = "Ground";
+    static constexpr const char* kFireFighterTag = "FireFighter";
+    static constexpr const char* kMatressTag = "Matress";
+    // The animator state she plays.
+    static constexpr const char* kCelebrate = "Celebrate";
+
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
     void OnTriggerEnter(platform::Collider& other) override;
@@ -22,6 +31,8 @@ public:
     // Only the first deciding contact calls this.
     void EndLevel(bool victory);
     bool LevelEnded() const { return levelEnded; }
+    // How long her fall takes at speed 1 down to a height.
+    float FallSecondsTo(float y) const;
 
 private:
     platform::Routine IFall();

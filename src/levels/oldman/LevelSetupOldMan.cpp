@@ -1,6 +1,7 @@
 #include "levels/oldman/LevelSetupOldMan.h"
 
 #include "aiming/Player.h"
+#include "flow/LevelNeeds.h"
 #include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
@@ -30,6 +31,11 @@ void LevelSetupOldMan::Validate(const platform::ContentCheck& check) const {
     check.InRange("rotX", rotX, -90, 90);
     check.InRange("rotY0", rotY0, -360, 360);
     check.InRange("rotY1", rotY1, -360, 360);
+    // He ends the level: by arriving or by being hit.
+    check.Require(oldMan.Get() != nullptr, "oldMan", "the level ends with the old man's crossing");
+    RequireListed(check, "oldMan", oldMan.Get());
+    LevelNeeds::Within(check, "oldMan", oldMan->CrossingSeconds(), DecisionBound(),
+                       "the old man's crossing");
 }
 
 void LevelSetupOldMan::OnEnable() {

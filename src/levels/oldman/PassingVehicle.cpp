@@ -59,7 +59,7 @@ void PassingVehicle::OnTriggerEnter(platform::Collider& other) {
     if (hit.CompareTag("PassingVehicle")) {
         StopAllRoutines();
         ignoreTrigger = true;
-    } else if (hit.CompareTag("OldMan")) {
+    } else if (hit.CompareTag(SpeedAgentOldMan::kTag)) {
         StartRoutine(IStopRunningWhenHittingOldMan(0));
         if (auto* oldMan = hit.GetComponent<SpeedAgentOldMan>(); oldMan && transf)
             oldMan->GetHit(*transf);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aiming/Player.h"
+#include "flow/LevelNeeds.h"
 #include "flow/LevelSetup.h"
 #include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
@@ -31,12 +32,23 @@ void SpeedAgentOldMan::Validate(const platform::ContentCheck& check) const {
     // The crossing time is the distance over this speed: zero or less would never walk, and a
     // sprinter's speed would win at once.
     check.InRange("movingSpeed", movingSpeed, 0.1f, 10.f);
+    check.Require(destinationTransf.Get() != nullptr, "destinationTransf",
+                  "the crossing needs its far side");
+    LevelNeeds::States(check, "anim", anim.Get(), kStates);
+    LevelNeeds::OwnCollider(check, Owner(), false, kTag);
+}
+
+float SpeedAgentOldMan::CrossingSeconds() const {
+    if (!destinationTransf) return 0;
+    const platform::Vec3 p0 = GetTransform().Position();
+    const platform::Vec3 d = destinationTransf->GetTransform().Position();
+    return platform::Vec3::Distance(p0, {d.x, p0.y, d.z}) / movingSpeed;
 }
 
 void SpeedAgentOldMan::StartCrossRoad() { StartRoutine(ICrossRoad()); }
 
 platform::Routine SpeedAgentOldMan::ICrossRoad() {
-    if (platform::Animator* a = anim.Get()) a->Play("Walk");
+    if (platform::Animator* a = anim.Get()) a->Play(kWalk);
     transf = &Owner();
     platform::Transform& node = GetTransform();
     const platform::Vec3 p0 = node.Position();
@@ -77,7 +89,7 @@ void SpeedAgentOldMan::Celebrate() {
     platform::Vec3 p = GetTransform().Position();
     GetTransform().SetPosition({p.x, 0, p.z});
     if (platform::SceneObject* walker = walkerAnimTransf.Get()) walker->SetActive(false);
-    if (platform::Animator* a = anim.Get()) a->Play("Celebrate");
+    if (platform::Animator* a = anim.Get()) a->Play(kCelebrate);
 }
 
 void SpeedAgentOldMan::GetHit(platform::SceneObject& vehicleTransf) {

@@ -1,6 +1,8 @@
 // The old man: crosses the road at his speed factor, celebrates on the far side, or is thrown
 // as a ragdoll when a car hits him.
 #pragma once
+#include <array>
+
 #include "flow/SpeedAgent.h"
 #include "fx/RagdollHumanoid.h"
 #include "platform/loop/Routine.h"
@@ -11,6 +13,12 @@ class SpeedAgentOldMan : public SpeedAgent {
 public:
     static constexpr float flySpeed = 200;   // upward force per unit of distance to the car
     static constexpr float flyTorque = 200;  // spin per unit of distance to the car
+    // The animator states he plays.
+    static constexpr const char* kWalk = "Walk";
+    static constexpr const char* kCelebrate = "Celebrate";
+    static constexpr std::array kStates{kWalk, kCelebrate};
+    // A car tells him by this tag on his collider.
+    static constexpr const char* kTag = "OldMan";
 
     void Bind(platform::FieldBinder& b) override;
 
@@ -21,6 +29,8 @@ public:
     // the next car in the lane can still reach it.
     void GetHit(platform::SceneObject& vehicleTransf);
     platform::SceneObject* CameraFocusTransf() const { return ragdollCameraFocusTransf.Get(); }
+    // How long the crossing takes at speed 1.
+    float CrossingSeconds() const;
 
 private:
     platform::Routine ICrossRoad();

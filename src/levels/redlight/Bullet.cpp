@@ -1,5 +1,6 @@
 #include "levels/redlight/Bullet.h"
 
+#include "flow/LevelNeeds.h"
 #include "levels/redlight/LevelSetupSquidGame.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
@@ -15,6 +16,7 @@ void Bullet::Bind(platform::FieldBinder& b) {
 void Bullet::Validate(const platform::ContentCheck& check) const {
     // A bullet that does not fly would never reach its runner.
     check.InRange("flyingSpeed", flyingSpeed, 0.1f, 1000.f);
+    LevelNeeds::OwnCollider(check, Owner(), false, kTag);
 }
 
 void Bullet::Fire(int playerIndex) { StartRoutine(IFire(playerIndex)); }

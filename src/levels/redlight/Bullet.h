@@ -10,6 +10,9 @@ namespace LevelSetupSquidGame {
 
 class Bullet : public PoolObject {
 public:
+    // The runners know a bullet by this tag on its collider.
+    static constexpr const char* kTag = "Bullet";
+
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
     void Fire(int playerIndex);

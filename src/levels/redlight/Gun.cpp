@@ -2,6 +2,7 @@
 
 #include "fx/SoundManager.h"
 #include "levels/redlight/LevelSetupSquidGame.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 
 namespace LevelSetupSquidGame {
@@ -9,6 +10,12 @@ namespace LevelSetupSquidGame {
 void Gun::Bind(platform::FieldBinder& b) {
     b.Field("bulletStartTransf", bulletStartTransf);
     b.Field("squidGame", squidGame);
+}
+
+void Gun::Validate(const platform::ContentCheck& check) const {
+    check.Require(squidGame && bulletStartTransf, "squidGame",
+                  "and bulletStartTransf must both be set: the level hands out the bullets, "
+                  "the muzzle fires them");
 }
 
 void Gun::StartLevel() {

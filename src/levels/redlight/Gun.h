@@ -13,7 +13,9 @@ class LevelSetupSquidGame;
 class Gun : public platform::Behaviour {
 public:
     void Bind(platform::FieldBinder& b) override;
+    void Validate(const platform::ContentCheck& check) const override;
     void StartLevel();
+    const LevelSetupSquidGame* Level() const { return squidGame.Get(); }
     void AddTarget(int targetIndex);
     // Shooting, with nothing waiting: a target given now is shot on the gun's next step.
     bool Free() const { return shootRoutine.IsRunning() && targetIndices.empty(); }

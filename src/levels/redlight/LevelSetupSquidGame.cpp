@@ -1,5 +1,6 @@
 #include "levels/redlight/LevelSetupSquidGame.h"
 
+#include "flow/LevelNeeds.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -51,15 +52,32 @@ void LevelSetupSquidGame::Validate(const platform::ContentCheck& check) const {
     check.InRange("bulletLayer", bulletLayer, 0, 31);
     check.Require(runnerLayer != bulletLayer, "bulletLayer",
                   "must differ from runnerLayer: bullets pass through one another");
+    // He ends the level: at the finish line or shot.
+    check.Require(mc && mc->Level() == this, "mc",
+                  "must be set, his levelSetupSquidGame this set-up: he ends the level");
+    RequireListed(check, "mc", mc.Get());
+    LevelNeeds::Within(check, "mc", mc->RunSeconds(finishZ), DecisionBound(),
+                       "the main character's run to finishZ");
+    // A bullet finds its runner by player index: an extra's is its place in the list, and the
+    // main character's is a number of its own.
+    check.Require(extras.size() <= static_cast<std::size_t>(MainCharacter::PlayerIndex), "extras",
+                  "an extra at place " + std::to_string(MainCharacter::PlayerIndex) +
+                      " would share the main character's player index");
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        const std::string field = "extras[" + std::to_string(i) + "]";
+        check.Require(extras[i].Get() != nullptr, field, "must be set");
+        check.Require(extras[i]->PlayerIndex() == static_cast<int>(i), field,
+                      "has playerIndex " + std::to_string(extras[i]->PlayerIndex()) +
+                          ": an extra's is its place in the list");
+    }
+    for (std::size_t i = 0; i < guns.size(); ++i)
+        check.Require(guns[i] && guns[i]->Level() == this, "guns[" + std::to_string(i) + "]",
+                      "must be set, its squidGame this set-up: it shoots what the level marks");
+    LevelNeeds::Pooled<Bullet>(check, "bulletTemplate", bulletTemplate.Get(), "Bullet");
+    LevelNeeds::Pooled<PoolParticle>(check, "bloodParticle", bloodParticle.Get(), "PoolParticle");
 }
 
 void LevelSetupSquidGame::Awake() {
-    // A bullet finds its runner by player index, which is the extra's place in the list.
-    for (std::size_t i = 0; i < extras.size(); ++i)
-        if (SquidGameExtra* e = extras[i].Get(); e && e->PlayerIndex() != static_cast<int>(i))
-            platform::LogContentFault(*this, "extras",
-                                      "entry " + std::to_string(i) + " has playerIndex " +
-                                          std::to_string(e->PlayerIndex()));
     // The extras' and the bullets' triggers meet each other (and bullets the main character,
     // who keeps the speed agents' layer) only: the crowd never pairs with itself, the ground or
     // the walls.

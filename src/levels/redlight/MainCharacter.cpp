@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/LevelNeeds.h"
 #include "levels/redlight/Bullet.h"
 #include "levels/redlight/LevelSetupSquidGame.h"
 #include "platform/content/ContentCheck.h"
@@ -24,12 +25,24 @@ void MainCharacter::Validate(const platform::ContentCheck& check) const {
     // At zero he would never reach the line, whatever the player does; faster than a sprinter
     // he would reach it before the robot first looks.
     check.InRange("runningSpeed", runningSpeed, 0.1f, 10.f);
+    check.Require(transf && gunAimTransf, "transf",
+                  "and gunAimTransf must both be set: he runs, and bullets aim at him");
+    check.Require(levelSetupSquidGame.Get() != nullptr, "levelSetupSquidGame",
+                  "his win and his death end this set-up's level");
+    LevelNeeds::States(check, "anim", anim.Get(), kStates);
+    // Bullets meet his trigger volume.
+    LevelNeeds::OwnCollider(check, Owner(), true);
+}
+
+float MainCharacter::RunSeconds(float finishZ) const {
+    return transf ? std::max(0.f, finishZ - transf->GetTransform().LocalPosition().z) / runningSpeed
+                  : 0;
 }
 
 void MainCharacter::StartRunning() { StartRoutine(IRun()); }
 
 platform::Routine MainCharacter::IRun() {
-    if (platform::Animator* a = anim.Get()) a->Play("Run");
+    if (platform::Animator* a = anim.Get()) a->Play(kRun);
     LevelSetupSquidGame* level = levelSetupSquidGame.Get();
     if (!transf || !level) co_return;
     const platform::Vec3 kept = transf->GetTransform().LocalPosition();
@@ -44,7 +57,7 @@ platform::Routine MainCharacter::IRun() {
     }
     level->SetMCWon(true);
     transf->GetTransform().SetEulerAngles({0, 180, 0});
-    if (platform::Animator* a = anim.Get()) a->Play("Dance");
+    if (platform::Animator* a = anim.Get()) a->Play(kDance);
     level->End(true);
 }
 
@@ -57,7 +70,7 @@ void MainCharacter::Die() {
     if (platform::SceneObject* mark = markObj.Get()) mark->SetActive(false);
     dead = true;
     StopAllRoutines();
-    if (platform::Animator* a = anim.Get()) a->Play("Fall");
+    if (platform::Animator* a = anim.Get()) a->Play(kFall);
     LevelSetupSquidGame* level = levelSetupSquidGame.Get();
     if (!level) return;
     if (transf) level->GenerateBloodParticle(transf->GetTransform().Position());
@@ -65,7 +78,7 @@ void MainCharacter::Die() {
 }
 
 void MainCharacter::OnTriggerEnter(platform::Collider& other) {
-    if (dead || !other.Owner().CompareTag("Bullet")) return;
+    if (dead || !other.Owner().CompareTag(Bullet::kTag)) return;
     auto* bullet = other.Owner().GetComponent<Bullet>();
     if (!bullet || bullet->PlayerIndex() != PlayerIndex) return;
     Die();

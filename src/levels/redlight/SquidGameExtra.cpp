@@ -1,5 +1,6 @@
 #include "levels/redlight/SquidGameExtra.h"
 
+#include "flow/LevelNeeds.h"
 #include "levels/redlight/Bullet.h"
 #include "levels/redlight/LevelSetupSquidGame.h"
 #include "platform/content/ContentCheck.h"
@@ -31,6 +32,8 @@ void SquidGameExtra::Validate(const platform::ContentCheck& check) const {
     for (auto [field, state] :
          {std::pair{"runAimName", &runAimName}, {"fallAnimName", &fallAnimName}})
         check.Require(!anim || anim->HasState(*state), field, "names no state of the animator");
+    // His bullet meets his trigger volume, which may wait for his mark to be enabled.
+    LevelNeeds::OwnCollider(check, Owner(), true, "", true);
 }
 
 void SquidGameExtra::StartRunning() { StartRoutine(IRun()); }
@@ -70,7 +73,7 @@ void SquidGameExtra::OnTriggerEnter(platform::Collider& other) {
     // The name "Extra" marks the one extra a designer watches in the log.
     const bool watched = Owner().Name() == "Extra";
     if (watched) platform::Log::Info(std::string(Word(dead)) + ", " + other.Owner().Tag());
-    if (dead || !other.Owner().CompareTag("Bullet")) return;
+    if (dead || !other.Owner().CompareTag(Bullet::kTag)) return;
     auto* bullet = other.Owner().GetComponent<Bullet>();
     if (!bullet) return;
     if (watched)

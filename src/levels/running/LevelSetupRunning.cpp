@@ -1,5 +1,6 @@
 #include "levels/running/LevelSetupRunning.h"
 
+#include "flow/LevelNeeds.h"
 #include "fx/SoundManager.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
@@ -20,6 +21,15 @@ void LevelSetupRunning::Validate(const platform::ContentCheck& check) const {
                   "runners", "the race needs two different runners");
     check.Require(runners[0]->IsMain() != runners[1]->IsMain(), "runners",
                   "exactly one runner must be the main one (isMain)");
+    for (std::size_t i = 0; i < runners.size(); ++i) {
+        const std::string field = "runners[" + std::to_string(i) + "]";
+        check.Require(runners[i]->Race() == this, field,
+                      "the runner's levelSetup must be this race: its arrival ends it");
+        RequireListed(check, field, runners[i].Get());
+        // The second arrival ends the race.
+        LevelNeeds::Within(check, field, runners[i]->RunSeconds(), DecisionBound(),
+                           "the runner's run");
+    }
     check.InRange("rotXEnd", rotXEnd, -90.f, 90.f);
     check.InRange("rotYEnd", rotYEnd, -360.f, 360.f);
 }

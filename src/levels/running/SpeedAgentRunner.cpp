@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aiming/Player.h"
+#include "flow/LevelNeeds.h"
 #include "fx/SoundManager.h"
 #include "levels/running/LevelSetupRunning.h"
 #include "platform/content/ContentCheck.h"
@@ -35,15 +36,22 @@ void SpeedAgentRunner::Validate(const platform::ContentCheck& check) const {
     check.InRange("runningSpeed", runningSpeed, 0.1f, 10.f);
     check.Require(happyfaceObj.Get() != nullptr, "happyfaceObj", "the runner needs a happy face");
     check.Require(cryfaceObj.Get() != nullptr, "cryfaceObj", "the runner needs a crying face");
-    for (const char* state : {"Run", "Celebrate", "Cry"})
-        check.Require(anim.Get() && anim->HasState(state), "anim",
-                      std::string("the runner's animator needs the state '") + state + "'");
+    check.Require(anim.Get() != nullptr, "anim", "the runner needs an animator");
+    LevelNeeds::States(check, "anim", anim.Get(), kStates);
+}
+
+float SpeedAgentRunner::RunSeconds() const {
+    if (!transf || !destinationTransf) return 0;
+    const platform::Vec3 p0 = transf->GetTransform().Position();
+    const platform::Vec3 d = destinationTransf->GetTransform().Position();
+    // The clock runs at runningSpeed over a track of distance / runningSpeed.
+    return platform::Vec3::Distance(p0, {d.x, p0.y, d.z}) / (runningSpeed * runningSpeed);
 }
 
 void SpeedAgentRunner::StartRunning() { StartRoutine(IRun()); }
 
 platform::Routine SpeedAgentRunner::IRun() {
-    if (platform::Animator* a = anim.Get()) a->Play("Run");
+    if (platform::Animator* a = anim.Get()) a->Play(kRun);
     if (platform::ParticleSystem* help = helpParticle.Get()) help->Stop();
     if (!transf || !destinationTransf) co_return;
     const platform::Vec3 p0 = transf->GetTransform().Position();
@@ -83,14 +91,14 @@ void SpeedAgentRunner::Arrive() {
 
 void SpeedAgentRunner::Celebrate() {
     TurnToCamera();
-    if (platform::Animator* a = anim.Get()) a->Play("Celebrate");
+    if (platform::Animator* a = anim.Get()) a->Play(kCelebrate);
     if (platform::SceneObject* face = happyfaceObj.Get()) face->SetActive(true);
     if (platform::SceneObject* face = cryfaceObj.Get()) face->SetActive(false);
 }
 
 void SpeedAgentRunner::Cry() {
     TurnToCamera();
-    if (platform::Animator* a = anim.Get()) a->Play("Cry");
+    if (platform::Animator* a = anim.Get()) a->Play(kCry);
     if (platform::SceneObject* face = happyfaceObj.Get()) face->SetActive(false);
     if (platform::SceneObject* face = cryfaceObj.Get()) face->SetActive(true);
 }

@@ -1,6 +1,8 @@
 // A runner of the race: runs in a straight line to its finish point at its speed factor; the
 // first to arrive celebrates, and the next one cries and ends the race.
 #pragma once
+#include <array>
+
 #include "flow/SpeedAgent.h"
 #include "platform/loop/Routine.h"
 #include "platform/render/ParticleSystem.h"
@@ -11,6 +13,12 @@ class LevelSetupRunning;
 
 class SpeedAgentRunner : public SpeedAgent {
 public:
+    // The animator states a runner plays.
+    static constexpr const char* kRun = "Run";
+    static constexpr const char* kCelebrate = "Celebrate";
+    static constexpr const char* kCry = "Cry";
+    static constexpr std::array kStates{kRun, kCelebrate, kCry};
+
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
 
@@ -24,6 +32,9 @@ public:
     // The run's clock counts runningSpeed a second and the run lasts distance / runningSpeed
     // on it: at speed 1 a runner covers runningSpeed² units a second.
     float RunningSpeed() const { return runningSpeed; }
+    const LevelSetupRunning* Race() const { return levelSetup.Get(); }
+    // How long the run to the finish takes at speed 1.
+    float RunSeconds() const;
 
 private:
     platform::Routine IRun();

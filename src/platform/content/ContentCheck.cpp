@@ -22,6 +22,11 @@ void ContentCheck::Require(bool ok, const std::string& field, const std::string&
     if (!ok) throw ContentError(file_, objectPath_, type_ + "." + field, message);
 }
 
+void ContentCheck::RequireOfObject(bool ok, const std::string& key,
+                                   const std::string& message) const {
+    if (!ok) throw ContentError(file_, objectPath_, key, message);
+}
+
 void ContentCheck::Finite(const std::string& field, float value) const {
     Require(std::isfinite(value), field, "must be a finite number");
 }

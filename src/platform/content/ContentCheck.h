@@ -20,6 +20,8 @@ public:
 
     // Each throws ContentError for the field "<type>.<field>" when the value is not as said.
     void Require(bool ok, const std::string& field, const std::string& message) const;
+    // The same for a key of the component's object ("tag", "components").
+    void RequireOfObject(bool ok, const std::string& key, const std::string& message) const;
     void Finite(const std::string& field, float value) const;
     void Finite(const std::string& field, const Vec3& value) const;
     void Positive(const std::string& field, float value) const;     // finite and above 0
