@@ -13,6 +13,9 @@
 namespace platform {
 namespace {
 constexpr double kTau = 2 * std::numbers::pi;
+// The longest score, and the most notes sounding at once on the average over it.
+constexpr double kMostSeconds = 600;
+constexpr double kMostVoices = 32;
 
 // One cycle of a wave of partials, looked up with linear steps: a note costs one look-up a
 // sample whatever its partials (4096 points: the steps' error is far below hearing).
@@ -302,6 +305,17 @@ Score Score::Parse(const nlohmann::json& file, const std::string& path) {
             r.Fail("plays " + std::to_string(beat) + " beats, more than the score's " +
                    std::to_string(score.beats));
     }
+    // What the synthesiser is asked for stays within what a phone makes in a moment at load.
+    r.field = "beats";
+    if (score.beats * 60 / score.tempo > kMostSeconds)
+        r.Fail("lasts more than " + std::to_string(int(kMostSeconds)) + " seconds");
+    double noteSeconds = 0;
+    for (const Note& note : score.notes)
+        noteSeconds += Sounding(score.instruments[note.instrument], note.beats * 60 / score.tempo);
+    r.field = "tracks";
+    if (noteSeconds > kMostVoices * score.beats * 60 / score.tempo)
+        r.Fail("sounds more than " + std::to_string(int(kMostVoices)) +
+               " notes at once on the average");
     return score;
 }
 

@@ -17,6 +17,8 @@
 // drums); then :beats (else as long as the one before, 1 at first) and @velocity (0..1, else 1).
 // Tracks play their patterns one after the other from the first beat; the piece loops after
 // `beats`, and what still rings at the end goes on over its beginning, so the loop has no seam.
+// A score lasts at most ten minutes and sounds at most 32 notes at once on the average, so that
+// no content can make the synthesiser run for long or fill the memory.
 #pragma once
 #include <cstddef>
 #include <nlohmann/json.hpp>
