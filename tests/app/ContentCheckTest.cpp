@@ -1,5 +1,5 @@
 // The content check walks every folder of the content: one it cannot read is a content error of
-// its own, named, and the walk goes on with the rest.
+// its own, named, and the walk goes on with the rest. A score is checked as the game would play it.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -67,4 +67,34 @@ TEST(ContentCheckWalk, AFolderThatCannotBeReadIsNamedAndTheRestIsStillChecked) {
     EXPECT_THAT(out.str(), HasSubstr(": the folder cannot be read: File name too long"));
     EXPECT_THAT(out.str(), HasSubstr("bad.json: object 'Bad': field 'Nope'"));
     EXPECT_THAT(out.str(), HasSubstr("1 of 2 content files have errors; 1 folders cannot be read"));
+}
+
+// A score the synthesiser would spend long on, or fill the memory with, is refused by the check
+// like any other content: its file and field named, and no sound made of it.
+TEST(ContentCheckScores, AScoreTooLongOrTooThickIsNamedByFileAndField) {
+    struct Case {
+        const char* what;
+        const char* score;
+        const char* line;  // after the file's path
+    } cases[] = {
+        {"hours long",
+         R"({"score": {"tempo": 20, "beats": 4000, "instruments": {}, "patterns": {},
+             "tracks": []}})",
+         ": field 'beats': lasts more than 600 seconds"},
+        {"a wall of notes",
+         R"({"score": {"beats": 4, "instruments": {"i": {"sustain": 1, "release": 10}},
+             "patterns": {"p": "C4+D4+E4+F4+G4+A4+B4+C5:4"},
+             "tracks": [{"instrument": "i", "play": ["p"]}, {"instrument": "i", "play": ["p"]}]}})",
+         ": field 'tracks': sounds more than 32 notes at once on the average"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::filesystem::create_directories(dir.File("content/sounds"));
+        std::ofstream(dir.File("content/sounds/tune.json")) << c.score;
+        std::ostringstream out;
+        EXPECT_EQ(CheckContent(dir.File("content"), out), 3);
+        EXPECT_THAT(out.str(), HasSubstr(dir.File("content/sounds/tune.json") + c.line));
+        EXPECT_THAT(out.str(), HasSubstr("1 of 1 content files have errors"));
+    }
 }
