@@ -1,8 +1,10 @@
 // The player's own hand and gun on every level and screen shape: the hand and the muzzle the beam
 // leaves are in view, in the lower right of a portrait screen, clear of the speed buttons on a
-// landscape one; a beam starts at the muzzle.
+// landscape one; hand and gun together are small enough to leave the scene to the level and lie
+// clear of both buttons; a beam starts at the muzzle.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
 #include "aiming/Player.h"
@@ -12,7 +14,9 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "support/CaseName.h"
+#include "support/HeldHand.h"
 #include "support/LevelList.h"
+#include "support/ScreenRects.h"
 #include "support/TempDir.h"
 
 using platform::Vec2;
@@ -20,7 +24,8 @@ using platform::Vec3;
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
-const char* const kHand = "Hips/Spine/Chest/UpperArmR/LowerArmR/HandR";
+// Of the screen's width and of its height, what hand and gun may cover at most.
+constexpr float kLargestShare = 0.2f;
 
 struct Screen {
     std::string what;
@@ -54,7 +59,7 @@ TEST_P(HeldInViewOnEveryLevel, HandAndMuzzleAreInViewAndClearOfTheButtons) {
 
         Player* player = Player::Instance();
         ASSERT_NE(player, nullptr);
-        const platform::Transform& hand = *player->GetTransform().Find(kHand);
+        const platform::Transform& hand = *player->GetTransform().Find(kHeldHand);
         const platform::Transform& muzzle = *hand.Find("LaserGun/FirePoint");
         std::vector<platform::ScreenRect> buttons;
         for (auto* rect : game.GetWorld().ComponentsOfType<platform::RectTransform>())
@@ -77,6 +82,17 @@ TEST_P(HeldInViewOnEveryLevel, HandAndMuzzleAreInViewAndClearOfTheButtons) {
                     EXPECT_FALSE(button.Contains(at)) << where.str() << ": under a button";
             }
         }
+        auto held = HeldHandOnScreen(*player);
+        ASSERT_TRUE(held);
+        const float width = (held->max.x - held->min.x) / float(screen.width),
+                    height = (held->max.y - held->min.y) / float(screen.height);
+        std::cout << name << ": hand and gun " << int(width * 100 + 0.5f) << " % of the width, "
+                  << int(height * 100 + 0.5f) << " % of the height\n";
+        EXPECT_LT(width, kLargestShare) << "of the width";
+        EXPECT_LT(height, kLargestShare) << "of the height";
+        for (const platform::ScreenRect& button : buttons)
+            EXPECT_FALSE(Overlap(*held, button))
+                << "hand and gun " << Text(*held) << " overlap a button " << Text(button);
         // A beam starts at the muzzle.
         LaserGun* gun = hand.Owner().GetComponentInChildren<LaserGun>();
         ASSERT_NE(gun, nullptr);
@@ -94,6 +110,7 @@ TEST_P(HeldInViewOnEveryLevel, HandAndMuzzleAreInViewAndClearOfTheButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HeldInViewOnEveryLevel,
                          ::testing::Values(Screen{"portrait 720x1280", 720, 1280},
+                                           Screen{"small portrait 360x640", 360, 640},
                                            Screen{"tall portrait 1080x2400", 1080, 2400},
                                            Screen{"landscape 1280x720", 1280, 720}),
                          CaseName());

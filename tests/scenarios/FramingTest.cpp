@@ -3,8 +3,8 @@
 // level's camera at the start of each window in which a press wins (as the level bot reports
 // them, from the start of the stage) and the figure the outcome is about when the panel opens.
 // At the act the agent is at least 90 pixels tall on a 720x1280 screen and 5 % of the height on
-// the others, clear of the speed buttons and the counter; at the panel it fills 15 % of the
-// height and lies clear of the panel.
+// the others, clear of the speed buttons, the counter and the player's own hand and gun; at the
+// panel it fills 15 % of the height and lies clear of the panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,9 @@
 #include "flow/LevelSetup.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
+#include "support/HeldHand.h"
 #include "support/LevelList.h"
+#include "support/ScreenRects.h"
 #include "support/TempDir.h"
 #include "support/WholeRun.h"
 
@@ -51,10 +53,6 @@ struct Param {
 
 void PrintTo(const Param& p, std::ostream* os) {
     *os << p.c.script << " at " << p.size.width << "x" << p.size.height;
-}
-
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
 // The shown interface element of that name, if any.
@@ -117,6 +115,10 @@ private:
             auto rect = Shown(game, element);
             EXPECT_FALSE(rect && Overlap(*figure, *rect)) << "under " << element;
         }
+        auto held = Player::Instance() ? HeldHandOnScreen(*Player::Instance()) : std::nullopt;
+        ASSERT_TRUE(held) << "the player's hand and gun are not drawn";
+        EXPECT_FALSE(Overlap(*figure, *held))
+            << "behind the player's hand and gun: " << Text(*figure) << " and " << Text(*held);
     }
     void AtThePanel(Game& game) {
         SCOPED_TRACE(std::string(c_.outcome) + " at the panel");
