@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "app/ComponentTypes.h"
@@ -205,6 +206,8 @@ TEST_F(FigurePoseSweep, NoJointOpensInAnyKeyOfAnyClipOrAtTheRagdollsLimits) {
         for (auto& gap : Gaps(pose.name)) gaps.push_back(gap);
         ++poses;
     }
+    std::cout << poses << " poses, each from 3 sides, " << std::size(kJoints)
+              << " joints each: " << gaps.size() << " show the background\n";
     EXPECT_GT(poses, 60) << "every key of every clip";
     std::string all;
     for (const auto& g : gaps) all += g + "\n";
