@@ -2,6 +2,8 @@
 // box's colour into the sky's at its silhouette; plain ones leave each pixel one or the other.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -69,6 +71,7 @@ TEST_P(SmoothEdges, BlendOnlyWhenSmooth) {
     target.Resolve();
     const std::vector<std::uint8_t> pixels = target.ReadPixels();
     const int blended = Blended(pixels);
+    std::cout << GetParam().what << " edges: " << blended << " blended pixels\n";
     // The silhouette runs about 150 pixels; a smooth edge blends most of them.
     if (GetParam().blended)
         EXPECT_GT(blended, 60) << "blended pixels at the box's edge";
