@@ -40,7 +40,10 @@ Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
     platform::Screen::SetSize(config.width, config.height);
     platform::DataDir::Set(config.dataDir);
     // The sound switches hold before the scene's sources first play.
-    Settings::Current();
+    const Settings& chosen = Settings::Current();
+    const std::pair<int, int> windowSize = !config.headless && !config.sized && chosen.windowSize
+                                               ? *chosen.windowSize
+                                               : std::pair(config.width, config.height);
     platform::Pause::Listen([this](platform::PauseReason reason, bool on, bool paused) {
         platform::Trace::Emit("pause", {{"reason", platform::Pause::Name(reason)}, {"on", on}});
         if (sound_) sound_->SetPaused(paused);
@@ -66,9 +69,10 @@ Game::Game(const Config& config, std::shared_ptr<platform::AssetStore> content)
     loop_.fixedStep.push_back([this](float dt) { physics_.Step(dt); });
     // The window and the sound device (when there are) before the scene, so that the interface
     // is laid out for the size it really has.
-    presentation_ = std::make_unique<Presentation>(
-        Presentation::Config{config.headless, config.gles, config.width, config.height,
-                             store_->ContentDirs(), config.quality, config.slowFrames});
+    presentation_ = std::make_unique<Presentation>(Presentation::Config{
+        config.headless, config.gles, windowSize.first, windowSize.second, store_->ContentDirs(),
+        config.quality, config.slowFrames, !config.headless && !config.sized,
+        !config.headless && (config.fullscreen || chosen.fullscreen)});
     if (platform::Window* window = presentation_->GetWindow())
         platform::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     sound_ = std::make_unique<SoundOutput>(config.headless, config.audioOut);
@@ -111,6 +115,8 @@ Game::Config Game::FromOptions(const Options& options) {
     config.seed = options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     config.headless = options.headless;
+    config.sized = options.sized;
+    config.fullscreen = options.fullscreen;
     config.gles = options.gles;
     config.quality = options.quality.value_or(options.headless ? platform::QualityMode::High
                                                                : platform::QualityMode::Auto);

@@ -29,6 +29,10 @@ public:
         std::string dataDir{};
         int width = 720;
         int height = 1280;
+        // A window's size was asked for (--size): taken as it is. Else the window has the size
+        // it last had (the settings file), fitted into the display, or the largest that fits.
+        bool sized = false;
+        bool fullscreen = false;  // or the settings file says so
         bool recording = false;
         std::optional<int> level{};
         std::uint64_t seed = 0;

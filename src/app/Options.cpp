@@ -34,19 +34,31 @@ std::string FormatSeconds(double seconds) {
 }
 }  // namespace
 
-const char* Options::Usage() {
+std::string Options::Usage(const std::string& dataDir) {
     return "usage: speedgame [options]\n"
-           "  --headless          no window and no audio device\n"
-           "  --data-dir DIR      the data directory (save file, screenshots)\n"
-           "  --content DIR       the content directory (DIR1:DIR2 searches both in turn)\n"
+           "  --size WxH          the window's size in points (without it: the size it had last,\n"
+           "                      or the largest 9:16 that fits the screen, at most 720x1280)\n"
+           "  --fullscreen        play full screen (F11 or Alt+Enter switches at any time)\n"
+           "  --data-dir DIR      where the progress, the settings and the screenshots are kept\n"
+           "                      (here: " +
+           dataDir +
+           ")\n"
            "  --level N           play level N in this run (never lowers the saved level)\n"
+           "  --help, --version\n"
+           "In the game: tap to start, drag to aim, hold SLOW or FAST; Esc pauses (the sound,\n"
+           "music and vibration switches are there); C saves a screenshot into the data\n"
+           "directory; R and E go to the next level or start this one again.\n"
+           "\n"
+           "For developers and tests (docs/headless.md):\n"
+           "  --headless          no window and no audio device\n"
+           "  --content DIR       the content directory (DIR1:DIR2 searches both in turn)\n"
            "  --script FILE       input script ('-': standard input)\n"
            "  --dt S              fixed frame time in seconds, 0.0001 to 0.1 (1/60 when headless)\n"
            "  --seconds S         stop after S seconds of game time (60 when headless)\n"
            "  --trace FILE        write the JSON-lines trace ('-': standard output)\n"
            "  --audio-out FILE    write what the mixer plays to FILE as a WAV file\n"
            "  --seed N            seed of every random draw\n"
-           "  --size WxH          window or offscreen size in pixels (720x1280)\n"
+           "  --size WxH          also the offscreen size of a headless run (720x1280)\n"
            "  --recording         recording mode for this run\n"
            "  --gles              ask for an OpenGL ES 3.0 context\n"
            "  --quality Q         high, low or auto: auto steps down from high when frames\n"
@@ -57,8 +69,7 @@ const char* Options::Usage() {
            "  --solve N           play level N many times: its windows to win and lose, its\n"
            "                      fairness, and a winning and a losing script\n"
            "  --solve-out DIR     where --solve writes its scripts (the working directory)\n"
-           "  --solve-step S      seconds between the press times --solve tries (0.1)\n"
-           "  --help, --version\n";
+           "  --solve-step S      seconds between the press times --solve tries (0.1)\n";
 }
 
 Options Options::Parse(const std::vector<std::string>& args) {
@@ -105,7 +116,10 @@ Options Options::Parse(const std::vector<std::string>& args) {
             o.height = ParseWhole<int>(a, size.substr(x + 1));
             if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
                 throw OptionsError("--size must be between 16x16 and 8192x8192");
-        } else if (a == "--recording")
+            o.sized = true;
+        } else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--recording")
             o.recording = true;
         else if (a == "--gles")
             o.gles = true;

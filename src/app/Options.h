@@ -20,6 +20,8 @@ struct Options {
     std::optional<unsigned long long> seed;
     int width = 720;
     int height = 1280;
+    bool sized = false;  // --size was given: the window takes it as it is
+    bool fullscreen = false;
     bool recording = false;
     bool gles = false;
     // None: auto with a window, high headless (screenshots look their best).
@@ -47,7 +49,9 @@ struct Options {
 
     // Throws OptionsError for an unknown option or a bad value.
     static Options Parse(const std::vector<std::string>& args);
-    static const char* Usage();
+    // The player's options first, then the developer's; dataDir: the default data directory
+    // on this machine.
+    static std::string Usage(const std::string& dataDir);
 };
 
 class OptionsError : public std::runtime_error {

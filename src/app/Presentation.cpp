@@ -37,6 +37,8 @@ bool Presentation::EnsureContext() {
     w.height = config_.height;
     w.gles = config_.gles;
     w.visible = !config_.headless;
+    w.fitDisplay = config_.fitDisplay;
+    w.fullscreen = config_.fullscreen;
     window_ = platform::Window::Open(w);
     if (!window_) {
         failed_ = true;
@@ -111,7 +113,8 @@ void Presentation::Render(platform::World& world) {
         platform::Screenshot::WritePending();
         return;
     }
-    if (!window_ || !gpu_) return;
+    // Out of sight (minimised, hidden) nothing is drawn.
+    if (!window_ || !gpu_ || platform::Pause::Has(platform::PauseReason::Hidden)) return;
     Draw(world, width, height);
     platform::Screenshot::WritePending();
     gpu_->target.BlitToWindow(window_->DrawableWidth(), window_->DrawableHeight());

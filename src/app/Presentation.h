@@ -32,6 +32,9 @@ public:
         // Added to every frame's measured time: a run whose frames are slow on purpose, to try
         // the auto tier.
         double slowFrames = 0;
+        // A window: fitted into the display at 9:16, at most width x height; full screen.
+        bool fitDisplay = false;
+        bool fullscreen = false;
     };
 
     explicit Presentation(Config config);

@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "platform/io/Trace.h"
+#include "platform/render/Window.h"
 
 std::unique_ptr<RunSession> RunSession::Open(const Options& options, const std::string& dataDir,
                                              std::uint64_t seed) {
@@ -108,6 +109,21 @@ Run Run::Begin(const Options& options) {
         return run;
     }
     config.audioOut = run.session->AudioOut();
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    std::string holder;
+    run.lock = platform::DataDirLock::Take(config.dataDir, holder);
+    if (!run.lock) {
+        const std::string message = "Speed Game is already running with the data directory " +
+                                    config.dataDir + ": " + holder +
+                                    ". Close it first, or give this one another --data-dir.";
+        std::cerr << "speedgame: " << message << "\n";
+        if (!config.headless)
+            platform::Window::ShowMessage("Speed Game is already running", message);
+        run.session->End();
+        run.failure = 4;
+        return run;
+    }
     run.game = Game::Start(config);
     if (!run.game) {
         run.session->End();

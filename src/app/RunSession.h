@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/input/InputScript.h"
+#include "platform/io/DataDirLock.h"
 #include "platform/io/Log.h"
 
 class Game;
@@ -51,10 +52,15 @@ private:
 
 // The start of a run, windowed or headless: its session, then its game (destroyed first, so its
 // last log lines still reach the trace).
+// A run holds its data directory's lock from before the game reads anything there until after it
+// last saved: a second copy on the same directory is refused (status 4) and writes nothing there.
 struct Run {
+    std::optional<platform::DataDirLock> lock;  // first: let go last
     std::unique_ptr<RunSession> session;
     std::unique_ptr<Game> game;
-    int failure = 0;  // else the exit status: 2 for the script or trace, 3 for the content
+    // Else the exit status: 2 for the script or trace, 3 for the content, 4 when another copy
+    // of the game runs on the data directory.
+    int failure = 0;
 
     // Windowed or headless as options.headless says.
     static Run Begin(const Options& options);

@@ -13,6 +13,7 @@
 #include "app/WindowedRunner.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentError.h"
+#include "platform/io/DataDir.h"
 #include "platform/io/Log.h"
 
 int main(int argc, char** argv) {
@@ -23,11 +24,12 @@ int main(int argc, char** argv) {
     try {
         options = Options::Parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const OptionsError& e) {
-        std::cerr << "speedgame: " << e.what() << "\n" << Options::Usage();
+        std::cerr << "speedgame: " << e.what() << "\n"
+                  << Options::Usage(platform::DataDir::UserDefault());
         return 2;
     }
     if (options.help) {
-        std::cout << Options::Usage();
+        std::cout << Options::Usage(platform::DataDir::UserDefault());
         return 0;
     }
     if (options.version) {

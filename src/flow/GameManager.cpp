@@ -21,6 +21,7 @@
 #include "ui/PopupLoss.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupVictory.h"
+#include "ui/ScreenNote.h"
 
 using platform::Input;
 using platform::Key;
@@ -56,8 +57,10 @@ std::string GameManager::ScreenshotName(int index) {
 void GameManager::CaptureScreenshot() {
     ++captureIndex;
     std::string name = ScreenshotName(captureIndex);
-    platform::Screenshot::Capture(name,
-                                  [name] { platform::Log::Info("Screenshot captured: " + name); });
+    platform::Screenshot::Capture(name, [name] {
+        platform::Log::Info("Screenshot captured: " + name);
+        ScreenNote::Show("Saved " + name);
+    });
 }
 
 void GameManager::Update() {

@@ -17,6 +17,7 @@
 #include "ui/PopupSquidGameSaveHim.h"
 #include "ui/PopupVictory.h"
 #include "ui/ResourceUI.h"
+#include "ui/ScreenNote.h"
 #include "ui/SettingSwitch.h"
 #include "ui/ShapeLayout.h"
 #include "ui/Tween.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes(platform::ComponentRegistry& registry) {
     registry.Add<PopupLoss>("PopupLoss");
     registry.Add<PopupPause>("PopupPause");
     registry.Add<SettingSwitch>("SettingSwitch");
+    registry.Add<ScreenNote>("ScreenNote");
     registry.Add<PopupSquidGameSaveHim>("PopupSquidGameSaveHim");
     registry.Add<ResourceUI>("ResourceUI");
     registry.Add<CashUI>("CashUI");

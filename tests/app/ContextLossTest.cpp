@@ -11,9 +11,10 @@
 #include "flow/GameManager.h"
 #include "platform/loop/Pause.h"
 #include "support/TempDir.h"
+#include "ui/ScreenNote.h"
 
 namespace {
-// The old man's level at 180x320, a second into its first tap, paused so that it holds still.
+// The old man's level at 180x320, a second in, paused so that it holds still.
 struct StillGame {
     TempDir dir;
     Game game;
@@ -26,6 +27,8 @@ struct StillGame {
                             .quality = quality}) {
         for (int i = 0; i < 60; ++i) game.RunFrame(1.0f / 60);
         platform::Pause::Set(platform::PauseReason::Panel, true);
+        // Its "Saved CaptureNN.png" would make each picture unlike the one before.
+        ScreenNote::Instance()->Owner().SetActive(false);
     }
     // The next frame's picture, as the C key writes it.
     std::vector<std::uint8_t> Picture() {

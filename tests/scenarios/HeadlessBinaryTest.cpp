@@ -316,5 +316,6 @@ TEST_F(HeadlessBinary, AWindowedRunWithNoDisplayEndsWithStatusOne) {
         " --content " + kContent + " 2>&1";
     RunResult run = Shell(command);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("Cannot open a window"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("No display to show a window on"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Cannot open the game's window"), std::string::npos) << run.output;
 }

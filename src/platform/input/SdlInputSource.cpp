@@ -11,6 +11,7 @@ std::optional<Key> SdlInputSource::KeyOf(SDL_Keycode code) {
         case SDLK_c:
             return Key::C;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back key
             return Key::Escape;
         case SDLK_LEFT:
             return Key::Left;

@@ -1,6 +1,7 @@
 // Feeds Input from SDL events: the left mouse button drives pointer 0; each finger down takes
 // the lowest pointer number no other finger holds (so the first finger is the primary pointer)
-// and keeps it until it lifts. The keys R, E, C, Escape, arrows and WASD go to their keys.
+// and keeps it until it lifts. The keys R, E, C, Escape (and a phone's back key), arrows and WASD
+// go to their keys.
 // Positions become pixels of the drawable, origin bottom left, y up.
 #pragma once
 #include <SDL_events.h>

@@ -12,6 +12,12 @@
 #include <emscripten.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, Vibrate, (unsigned ms), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+});
+#endif
+
 namespace platform {
 namespace {
 
@@ -72,11 +78,7 @@ void Haptics::Pulse(float seconds) {
     if (!state.enabled || RunSettings::Current().headless || !(seconds > 0)) return;
     const auto ms = static_cast<unsigned>(std::lround(seconds * 1000));
 #ifdef __EMSCRIPTEN__
-    EM_ASM(
-        {
-            if (navigator.vibrate) navigator.vibrate($0);
-        },
-        ms);
+    Vibrate(ms);
 #else
     if (!state.rumble) state.rumble = std::make_unique<Rumble>();
     state.rumble->Play(ms);
