@@ -6,6 +6,7 @@
 #include "aiming/ScreenBounds.h"
 #include "aiming/SpeedMaster.h"
 #include "flow/GameManager.h"
+#include "flow/LevelNeeds.h"
 #include "flow/LevelSetup.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/core/Screen.h"
@@ -62,6 +63,7 @@ void Player::Validate(const platform::ContentCheck& check) const {
                   "the player needs a Camera on its own object");
     check.InRange("movespeed", movespeed, 0.001f, 100);
     check.InRange("aimAssistRadius", aimAssistRadius, 0, 1000);
+    LevelNeeds::States(check, "anim", anim.Get(), kStates);
 }
 
 void Player::Awake() {
@@ -162,7 +164,7 @@ void Player::ShowSpeedupBeam() { ShowBeam(Beam::SpeedUp); }
 void Player::ShowSlowdownBeam() { ShowBeam(Beam::SlowDown); }
 
 void Player::ShowBeam(Beam shown) {
-    if (platform::Animator* a = anim.Get()) a->Play("Cast");
+    if (platform::Animator* a = anim.Get()) a->Play(kCast);
     if (LaserGun* gun = laserGun.Get()) shown == Beam::SpeedUp ? gun->SpeedUp() : gun->SlowDown();
     SetHandMaterial(shown == Beam::SpeedUp ? matSpeedup : matSlowdown);
     SetAllActive(glowSpeedupObjs, shown == Beam::SpeedUp);
@@ -174,7 +176,7 @@ void Player::ShowBeam(Beam shown) {
 
 void Player::HideBeam() {
     if (beam == Beam::None) return;
-    if (platform::Animator* a = anim.Get()) a->Play("Idle");
+    if (platform::Animator* a = anim.Get()) a->Play(kIdle);
     SetHandMaterial(matNone);
     SetAllActive(glowSpeedupObjs, false);
     SetAllActive(glowSlowdownObjs, false);

@@ -2,6 +2,7 @@
 // level's limits, by the level's scripted turns and by itself towards a target; it finds the
 // agent under the centre of its view and shows the slow-down or speed-up beam.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +19,14 @@
 class Player : public platform::Behaviour {
 public:
     enum class Beam : std::int32_t { None = 0, SlowDown = 1, SpeedUp = 2 };
+    // The held hand's states: casting while a button is held, idle otherwise.
+    static constexpr const char* kCast = "Cast";
+    static constexpr const char* kIdle = "Idle";
+    static constexpr std::array kStates{kCast, kIdle};
 
     void Bind(platform::FieldBinder& b) override;
-    // The player's object carries the camera that the level is seen through.
+    // The player's object carries the camera that the level is seen through, and its hand's
+    // animator the states it plays.
     void Validate(const platform::ContentCheck& check) const override;
     void Awake() override;
     void LateUpdate() override;

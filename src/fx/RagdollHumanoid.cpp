@@ -1,11 +1,31 @@
 #include "fx/RagdollHumanoid.h"
 
 #include "platform/content/ContentCheck.h"
-#include "platform/io/Log.h"
 
 using platform::Rigidbody;
 using platform::SceneObject;
 using platform::Vec3;
+
+namespace {
+// Children correspond by index at every level below the two roots (as deep as objects nest).
+bool SameShape(const platform::Transform& a, const platform::Transform& b) {
+    if (a.ChildCount() != b.ChildCount()) return false;
+    for (int i = 0; i < a.ChildCount(); ++i)
+        if (!SameShape(a.GetChild(i), b.GetChild(i))) return false;
+    return true;
+}
+}  // namespace
+
+// Checked at load: a ragdoll that cannot take the figure's pose would leave the figure standing
+// where the level's code has it fall.
+void RagdollHumanoid::Validate(const platform::ContentCheck& check) const {
+    check.Require(animTransf.Get() != nullptr, "animTransf", "the animated figure must be set");
+    check.Require(ragdollTransf.Get() != nullptr, "ragdollTransf", "the ragdoll must be set");
+    check.Require(SameShape(animTransf->GetTransform(), ragdollTransf->GetTransform()),
+                  "ragdollTransf",
+                  "must have the shape of animTransf below its root (the same children at "
+                  "every level)");
+}
 
 void RagdollHumanoid::SwitchToRagdoll() {
     SceneObject* anim = animTransf.Get();
@@ -23,7 +43,7 @@ void RagdollHumanoid::CopyTransformData(SceneObject& source, SceneObject& target
     platform::Transform& s = source.GetTransform();
     platform::Transform& d = target.GetTransform();
     if (s.ChildCount() != d.ChildCount()) {
-        platform::Log::Warn("Transforms mismatch");
+        platform::LogContentFault(*this, "ragdollTransf", "no longer has the shape of animTransf");
         return;
     }
     // The count is read again on every pass, as the figures could change under us.

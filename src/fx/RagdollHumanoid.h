@@ -14,6 +14,7 @@ public:
         b.Field("animTransf", animTransf);
         b.Field("ragdollTransf", ragdollTransf);
     }
+    void Validate(const platform::ContentCheck& check) const override;
 
     // Poses the ragdoll like the animated figure, hides the figure and shows the ragdoll.
     void SwitchToRagdoll();

@@ -100,7 +100,13 @@ TEST_F(Ragdolls, MismatchedChildCountsSkipOnlyThatSubtreeWithOneMessage) {
     Vec3 authored = finger.LocalPosition();
     LogCapture log;
     ragdollScript->SwitchToRagdoll();
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "Transforms mismatch"), 1);
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& line) {
+                                return line.find(
+                                           "field 'ragdollTransf' no longer has the shape "
+                                           "of animTransf") != std::string::npos;
+                            }),
+              1);
     EXPECT_EQ(finger.LocalPosition(), authored) << "kept its own pose on the hand";
     for (const char* bone : {"Hips", "Hips/Spine", "Hips/Spine/Head", "Hips/Leg", "Hips/Hand"})
         ExpectSamePose(bone);

@@ -216,7 +216,9 @@ struct BadBandit {
 std::string BanditJson(const std::string& components, const std::string& children = "") {
     return R"({ "name": "Bandit", "components": [ )" + components + R"( ], "children": [
         { "name": "End" }, { "name": "Figure" },
-        { "name": "Character", "components": [ { "type": "RagdollHumanoid" } ] } )" +
+        { "name": "Character", "components": [ { "type": "RagdollHumanoid",
+            "animTransf": { "ref": "Pose" }, "ragdollTransf": { "ref": "Ragdoll" } } ],
+          "children": [ { "name": "Pose" }, { "name": "Ragdoll" } ] } )" +
            children + " ] }";
 }
 const std::string kChaser = R"({ "type": "SpeedAgentBanditChaser",

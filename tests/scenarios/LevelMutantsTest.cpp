@@ -286,6 +286,22 @@ INSTANTIATE_TEST_SUITE_P(
                }),
                "object 'RedLightLevel': field 'LevelSetupSquidGame.type'",
                "a second level set-up, on 'Robot'"},
+        // What every level has: the player's hand and the characters' ragdolls.
+        Mutant{"a player hand that cannot cast", "oldman", "player/player.json",
+               Edit([](Json& doc) {
+                   Json& animator = Component(doc, "Animator");
+                   animator["clips"].erase(1);
+               }),
+               "object 'Player': field 'Player.anim'", "no state 'Cast'"},
+        Mutant{"a character without its ragdoll", "oldman", "characters/character.json",
+               Edit([](Json& doc) { Component(doc, "RagdollHumanoid").erase("ragdollTransf"); }),
+               "object 'Character': field 'RagdollHumanoid.ragdollTransf'", "must be set"},
+        Mutant{"a ragdoll posed from a figure of another shape", "oldman",
+               "characters/character.json", Edit([](Json& doc) {
+                   Component(doc, "RagdollHumanoid")["animTransf"] = {{"ref", "Figure/Hips"}};
+               }),
+               "object 'Character': field 'RagdollHumanoid.ragdollTransf'",
+               "must have the shape of animTransf"},
         // The old man.
         Mutant{"an old man without his tag", "oldman", "levels/oldman.json",
                Edit([](Json& doc) { At(doc, "OldMan").erase("tag"); }),

@@ -149,6 +149,11 @@ std::shared_ptr<const Texture> Texture::LoadAsset(AssetStore& store, const std::
     std::string path = store.PathOf(name, ".png");
     AssetStore::CheckMediaFile(path);
     int w = 0, h = 0, channels = 0;
+    if (stbi_info(path.c_str(), &w, &h, &channels) && (w > kMaxSide || h > kMaxSide))
+        throw ContentError(path, "", "",
+                           "is " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels, more than the " + std::to_string(kMaxSide) +
+                               " a side an image may have");
     stbi_set_flip_vertically_on_load(1);  // GL's rows run bottom to top
     std::uint8_t* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data)

@@ -24,7 +24,10 @@ public:
     std::vector<std::uint8_t> pixels;  // rows bottom to top, 4 bytes a pixel
     bool repeat = true;                // wrap (tiling) rather than clamp at the edges
 
-    // Throws ContentError when the file is missing or not an image, or the name is unknown.
+    // Throws ContentError when the file is missing or not an image, or the name is unknown, and
+    // for an image more than kMaxSide wide or high, before its pixels are decoded: a small
+    // compressed file can claim a vast picture.
+    static constexpr int kMaxSide = 4096;
     static std::shared_ptr<const Texture> LoadAsset(AssetStore& store, const std::string& name);
     // nullptr for an unknown generator name.
     static std::shared_ptr<Texture> Generate(const std::string& kind);

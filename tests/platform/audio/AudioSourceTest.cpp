@@ -2,6 +2,7 @@
 // is heard; play and stop go into the trace; clips of any WAV format load at their own rate.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -176,6 +177,22 @@ TEST(AudioClipTest, AFileThatIsNotASoundFailsAtLoad) {
     std::ofstream(dir.File("broken.wav"), std::ios::binary) << "RIFF\x04\0\0\0WAVE";
     AssetStore store(dir.Path().string());
     EXPECT_THROW(store.Get<AudioClip>("broken"), ContentError);
+}
+
+TEST(AudioClipTest, ASoundFileAboveTheMediaLimitIsRefusedUnread) {
+    TempDir dir;
+    WriteMonoWav(dir.File("long.wav"), 22050, 8, std::string(100, char(128)));
+    std::filesystem::resize_file(dir.File("long.wav"), AssetStore::kMaxMediaBytes + 1);  // sparse
+    AssetStore store(dir.Path().string());
+    try {
+        store.Get<AudioClip>("long");
+        ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "long.wav: is 67108865 bytes long, more than the 64 MiB a content file"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 namespace {
