@@ -22,6 +22,6 @@ private:
     platform::Ref<platform::SceneObject> hand;
     platform::Ref<platform::Camera> cam;
     platform::Vec2 portraitViewPoint{0.88f, 0.235f};  // (0, 0) bottom left, (1, 1) top right
-    platform::Vec2 landscapeViewPoint{0.63f, 0.2f};
+    platform::Vec2 landscapeViewPoint{0.63f, 0.12f};
     float depth = 1.2f;  // in front of a camera of 60 degrees, metres (farther in a narrower one)
 };
