@@ -8,6 +8,7 @@
 #include "aiming/LaserBeam.h"
 #include "aiming/LaserGun.h"
 #include "aiming/OutcomeCamera.h"
+#include "aiming/OwnMarker.h"
 #include "aiming/Player.h"
 #include "aiming/SpeedButton.h"
 #include "aiming/SpeedMaster.h"
@@ -25,4 +26,5 @@ void RegisterAimingTypes(platform::ComponentRegistry& registry) {
     registry.Add<LaserBeam>("LaserBeam");
     registry.Add<OutcomeCamera>("OutcomeCamera");
     registry.Add<FollowCamera>("FollowCamera");
+    registry.Add<OwnMarker>("OwnMarker");
 }

@@ -19,6 +19,7 @@ void LevelSetup::Bind(platform::FieldBinder& b) {
     b.Field("player", player);
     b.Field("speedAgents", speedAgents);
     b.Field("cueAgents", cueAgents);
+    b.Field("ownAgent", ownAgent);
     b.Field("playerRotationSpeed", playerRotationSpeed);
     b.Field("rotXMin", rotXMin);
     b.Field("rotXMax", rotXMax);

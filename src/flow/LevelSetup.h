@@ -62,6 +62,8 @@ public:
     // playLimit, else kDefaultDecisionBound.
     float DecisionBound() const { return playLimit > 0 ? playLimit : kDefaultDecisionBound; }
     static constexpr float kDefaultDecisionBound = 120;
+    // The agent that is the player's own (the race's runner), marked as such; may be none.
+    SpeedAgent* OwnAgent() const { return ownAgent.Get(); }
     // The line the level's victory or loss panel reads; empty: the panel's own.
     const std::string& OutcomeLine(bool victory) const { return victory ? victoryLine : lossLine; }
     // The button a first-time player is shown (kSpeedUp, kSlowDown), or empty for no hint.
@@ -104,6 +106,7 @@ private:
     int stage_ = -1;
     std::vector<platform::Ref<SpeedAgent>> speedAgents;
     std::vector<platform::Ref<SpeedAgent>> cueAgents;  // by stage
+    platform::Ref<SpeedAgent> ownAgent;
     float playerRotationSpeed = 60;
     float speedLow = 0.3f;
     float speedHigh = 2;

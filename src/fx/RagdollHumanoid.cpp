@@ -1,6 +1,9 @@
 #include "fx/RagdollHumanoid.h"
 
+#include <cmath>
+
 #include "platform/content/ContentCheck.h"
+#include "platform/core/World.h"
 
 using platform::Rigidbody;
 using platform::SceneObject;
@@ -14,6 +17,8 @@ bool SameShape(const platform::Transform& a, const platform::Transform& b) {
         if (!SameShape(a.GetChild(i), b.GetChild(i))) return false;
     return true;
 }
+// Radians a second a thrown figure spins at most.
+constexpr float kMostSpin = 12;
 }  // namespace
 
 // Checked at load: a ragdoll that cannot take the figure's pose would leave the figure standing
@@ -37,6 +42,11 @@ void RagdollHumanoid::SwitchToRagdoll() {
     CopyTransformData(*anim, *ragdoll);
     anim->SetActive(false);
     ragdoll->SetActive(true);
+    // Posed as the figure was, its limbs may lie inside one another (a knife raised over the
+    // head): colliding, they would be shot apart in the first step.
+    const std::vector<Rigidbody*> bodies = Bodies();
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        for (std::size_t j = i + 1; j < bodies.size(); ++j) bodies[i]->IgnoreCollision(*bodies[j]);
 }
 
 void RagdollHumanoid::CopyTransformData(SceneObject& source, SceneObject& target) {
@@ -61,20 +71,35 @@ std::vector<Rigidbody*> RagdollHumanoid::Bodies() const {
     return ragdoll ? ragdoll->GetComponentsInChildren<Rigidbody>() : std::vector<Rigidbody*>{};
 }
 
-void RagdollHumanoid::AddForceToRagdoll(Vec3 force) {
-    for (Rigidbody* body : Bodies()) body->AddForce(force);
-}
+void RagdollHumanoid::AddForceToRagdoll(Vec3 force) { Push(force, Vec3::Zero(), 0, 0); }
 
 void RagdollHumanoid::AddForceWithTorqueX(Vec3 force, float torque, float centerY) {
-    for (Rigidbody* body : Bodies()) {
-        float a = (body->GetTransform().Position().y - centerY) * torque;
-        body->AddForce(force + Vec3::Forward() * a);
-    }
+    Push(force, Vec3::Forward(), torque, centerY);
 }
 
 void RagdollHumanoid::AddForceWithTorqueZ(Vec3 force, float torque, float centerY) {
-    for (Rigidbody* body : Bodies()) {
-        float a = (body->GetTransform().Position().y - centerY) * torque;
-        body->AddForce(force + Vec3::Right() * a);
+    Push(force, Vec3::Right(), torque, centerY);
+}
+
+void RagdollHumanoid::Push(Vec3 force, Vec3 along, float torque, float centerY) {
+    const std::vector<Rigidbody*> bodies = Bodies();
+    if (bodies.empty()) return;
+    float total = 0;
+    for (const Rigidbody* body : bodies) total += body->mass;
+    const float mean = total / float(bodies.size());
+    // Each body's push is weighed by its mass against the figure's mean, so that the figure
+    // moves as one: pushed alike, a forearm of a quarter of the chest's mass would fly four
+    // times as fast, faster than its joints can hold it. The part that grows with height is a
+    // spin; in one step of 0.02 s a faster spin than kMostSpin would carry the limbs off their
+    // joints along its tangents, so it is held to that, and each body turns with it.
+    const float step = GetWorld().GetTime().fixedDeltaTime;
+    const float spin = torque * step / mean;  // radians a second, as the push would give
+    const float held = std::abs(spin) > kMostSpin ? kMostSpin / std::abs(spin) : 1.0f;
+    // A push along `along` growing with height turns about the axis across both.
+    const Vec3 turn = Vec3::Cross(Vec3::Up(), along) * (spin * held);
+    for (Rigidbody* body : bodies) {
+        const float a = (body->GetTransform().Position().y - centerY) * torque * held;
+        body->AddForce((force + along * a) * (body->mass / mean));
+        if (torque != 0) body->SetAngularVelocity(body->AngularVelocity() + turn);
     }
 }

@@ -18,7 +18,8 @@ public:
 
     // Poses the ragdoll like the animated figure, hides the figure and shows the ragdoll.
     void SwitchToRagdoll();
-    // Continuous forces in world space on every body of the active ragdoll.
+    // Continuous forces in world space on every body of the active ragdoll, each weighed by the
+    // body's mass over the ragdoll's mean, so that the figure keeps together.
     void AddForceToRagdoll(platform::Vec3 force);
     // force plus (height above centerY) × torque along world Z: spins about world X.
     void AddForceWithTorqueX(platform::Vec3 force, float torque, float centerY);
@@ -28,6 +29,9 @@ public:
 private:
     void CopyTransformData(platform::SceneObject& source, platform::SceneObject& target);
     std::vector<platform::Rigidbody*> Bodies() const;
+    // force plus (height above centerY) × torque along `along` on each body of the active
+    // ragdoll, weighed by its share of the mass, the spin it makes held to a most.
+    void Push(platform::Vec3 force, platform::Vec3 along, float torque, float centerY);
 
     platform::Ref<platform::SceneObject> animTransf;
     platform::Ref<platform::SceneObject> ragdollTransf;

@@ -6,6 +6,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "flow/LevelSetup.h"
 #include "levels/bandit/LevelSetupBandit.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
@@ -86,6 +87,33 @@ TEST_F(BanditLevel, AGirlHeldAtTwiceHerSpeedDodgesAfterHalfHerTime) {
     // 2.3 s of her own time is 1.15 s at factor 2; the jump itself comes 0.1 s later.
     EXPECT_NEAR(frame * kFrame, 1.15f + 0.1f, 2.5f * kFrame);
     EXPECT_TRUE(Girl().Dodging());
+}
+
+TEST_F(BanditLevel, AGirlHitAsSheIsAboutToJumpDiesAndNeverDodges) {
+    ToShot();
+    Girl().SetSpeed(2);
+    // Her timer runs out at 1.15 s; she turns for the jump and waits a tenth of a second.
+    Seconds(1.15 + kFrame);
+    SceneObject& bullet = Obj("Bullet");
+    bullet.GetTransform().SetPosition(Obj("GirlSpot/Girl").GetTransform().Position() +
+                                      Vec3{0, 1.2f, 0});
+    Seconds(0.5);
+    EXPECT_TRUE(Girl().Dead());
+    Animator& anim = *Obj("GirlSpot/Girl").GetComponent<Animator>();
+    EXPECT_EQ(anim.CurrentState(), "Die");
+    EXPECT_TRUE(Find(Traced(), "act", {{"agent", "Girl"}, {"what", "dodge"}}).is_null());
+}
+
+TEST_F(BanditLevel, TheGirlIsAfraidWhenAChaserReachesHer) {
+    ToChase();
+    Animator& anim = *Obj("GirlSpot/Girl").GetComponent<Animator>();
+    for (int f = 0; f < 60 * 20 && !LevelSetup::Instance()->LevelEnded(); ++f) Frame();
+    ASSERT_TRUE(LevelSetup::Instance()->LevelEnded());
+    EXPECT_FALSE(LevelSetup::Instance()->Victory()) << "the car was left alone";
+    Seconds(3);  // past where her celebration would have gone on
+    EXPECT_EQ(anim.CurrentState(), "Panic");
+    EXPECT_TRUE(Obj("GirlSpot/Girl/Hips/Spine/Chest/Neck/Head/FaceScared").ActiveSelf());
+    EXPECT_FALSE(Obj("GirlSpot/Girl/Hips/Spine/Chest/Neck/Head/FaceHappy").ActiveSelf());
 }
 
 TEST_F(BanditLevel, TheBulletsFlightDependsOnlyOnItsOwnSpeed) {
@@ -289,3 +317,38 @@ TEST_F(BanditLevel, TheChaseIsFramedCloseEnoughToAimAtOnAPhone) {
     }
     EXPECT_EQ(measured.size(), 3u) << "the car met every chaser";
 }
+
+TEST_F(BanditLevel, EveryThrownChaserStaysInOnePieceAtHisJoints) {
+    ToChase();
+    for (int i = 1; i <= 3; ++i) {
+        const std::string chaser = "Chaser" + std::to_string(i);
+        DriveInto(Chaser(i));
+        const JointStretch s = ThrownFor(120, chaser + "/Character");
+        EXPECT_LT(s.worst, 0.04f) << chaser << "'s " << s.bone << " came off its joint";
+    }
+}
+
+namespace {
+// Seconds after the shot at which she is sped up, for half a second.
+class BanditDodge : public BanditLevel, public ::testing::WithParamInterface<double> {};
+}  // namespace
+
+TEST_P(BanditDodge, TakesHerOutOfTheBulletsLineBeforeItPasses) {
+    ToShot();
+    SceneObject& bullet = Obj("Bullet");
+    Transform& chest = Obj("GirlSpot/Girl/Hips/Spine/Chest").GetTransform();
+    float nearest = 1e9f;
+    for (int f = 0; f < 60 * 4 && bullet.ActiveInHierarchy(); ++f) {
+        if (f == int(GetParam() * 60)) Girl().SetSpeed(2.5f);
+        if (f == int((GetParam() + 0.5) * 60)) Girl().SetSpeed(1);
+        Frame();
+        // The chest's middle: the bone's node is its bottom.
+        const Vec3 middle = chest.TransformPoint({0, 0.15f, 0});
+        nearest = std::min(nearest, Vec3::Distance(bullet.GetTransform().Position(), middle));
+    }
+    EXPECT_GT(nearest, 0.45f) << "metres between the bullet and her chest at the closest";
+    EXPECT_FALSE(Girl().Dead());
+}
+
+// The solution's press, and the last that wins.
+INSTANTIATE_TEST_SUITE_P(Presses, BanditDodge, ::testing::Values(0.37, 1.56));

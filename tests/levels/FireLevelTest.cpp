@@ -137,7 +137,7 @@ TEST_F(FireLevel, HerSpeedFactorScalesTheFall) {
     }
 }
 
-TEST_F(FireLevel, OnTheMattressEveryoneCheersAndSheStandsAtTheCentre) {
+TEST_F(FireLevel, OnTheMattressEveryoneCheersAndSheIsCarriedDownToTheCentre) {
     DropOver(Team().CenterX() + 0.4f);
     UntilDecided();
     for (int i : {0, 1}) {
@@ -152,7 +152,16 @@ TEST_F(FireLevel, OnTheMattressEveryoneCheersAndSheStandsAtTheCentre) {
             << "the arms let go of the mattress";
         EXPECT_FALSE(Unit(i).Dead());
     }
-    EXPECT_FALSE(Active("FireFighterTeam/Matress"));
+    // She comes down onto the mattress as the team carries it back to the centre: no jump.
+    EXPECT_TRUE(Active("FireFighterTeam/Matress"));
+    float longestStep = 0;
+    for (int f = 0; f < 60; ++f) {
+        const Vec3 before = GirlPos();
+        Frame();
+        longestStep = std::max(longestStep, Vec3::Distance(before, GirlPos()));
+    }
+    EXPECT_LE(longestStep, 0.2f * kFrame / 0.05f) << "3 m/s: 0.2 m a frame at 20 a second";
+    EXPECT_FALSE(Active("FireFighterTeam/Matress")) << "there, the mattress goes";
     EXPECT_NEAR(TeamPos().x, Team().CenterX(), 1e-4f) << "the team is back at its centre";
     EXPECT_EQ(GirlPos(), (Vec3{TeamPos().x, 0, TeamPos().z})) << "her posYEnd is 0";
     EXPECT_EQ(State("Girl"), "Celebrate");

@@ -196,13 +196,15 @@ TEST_F(OldManLevel, AHitThrowsHisRagdollUpAndTheViewKeepsHimInIt) {
     const float startY = hips.Position().y;
     float highest = startY;
     int outOfView = 0;
-    for (int i = 0; i < 60; ++i) {
-        Frame();
+    // Up, down and onto the street.
+    const JointStretch s = ThrownFor(120, "OldMan/Character", [&] {
         highest = std::max(highest, hips.Position().y);
-        const platform::Vec3 at = Player::Instance()->Cam()->WorldToViewportPoint(hips.Position());
+        const Vec3 at = Player::Instance()->Cam()->WorldToViewportPoint(hips.Position());
         outOfView += at.z <= 0 || at.x < 0 || at.x > 1 || at.y < 0 || at.y > 1;
-    }
+    });
     EXPECT_GT(highest, startY + 2) << "he flies up";
+    // Landing hard on the street may pull a limb a few centimetres for a frame, no more.
+    EXPECT_LT(s.worst, 0.08f) << s.bone << " came off its joint";
     EXPECT_EQ(outOfView, 0) << "frames his hips were out of view";
     EXPECT_FALSE(CanvasObject(game, "Aim").ActiveSelf()) << "no aim marker over him";
     UntilEvent("endgame", 300);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/io/Trace.h"
+#include "support/JointStretch.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
 
@@ -93,6 +95,18 @@ protected:
         return Level().GetTransform().Find(path)->Owner();
     }
 
+    // Runs `count` frames (each followed by `each`, if given) while a thrown figure's ragdoll is
+    // measured against its animated figure: `character` holds both, "Ragdoll" and "Figure".
+    JointStretch ThrownFor(int count, const std::string& character,
+                           const std::function<void()>& each = {}) {
+        JointStretch s;
+        for (int f = 0; f < count; ++f) {
+            Frame();
+            if (each) each();
+            s.Measure(Obj(character + "/Ragdoll"), Obj(character + "/Figure"));
+        }
+        return s;
+    }
     // Where a figure under the level's root is drawn on the screen, through the player's camera.
     std::optional<platform::ScreenRect> OnScreen(const std::string& path) {
         Player* player = Player::Instance();

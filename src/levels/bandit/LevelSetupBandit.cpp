@@ -114,10 +114,12 @@ platform::Routine LevelSetupBandit::IStartSimulation2(float delay) {
 
 void LevelSetupBandit::EndLevel(bool victory) {
     if (SpeedAgentVehicle* car = vehicle.Get()) car->StartRoutine(car->IStopRunning(1));
-    if (victory)
+    if (victory) {
         StartRoutine(IPlayVictoryAnim());
-    else
-        Finish(2);
+        return;
+    }
+    if (SpeedAgentGirl* g = girl.Get(); g && !g->Dead()) g->Fear();
+    Finish(2);
 }
 
 platform::Routine LevelSetupBandit::IPlayVictoryAnim() {

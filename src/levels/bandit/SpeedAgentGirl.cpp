@@ -77,10 +77,23 @@ void SpeedAgentGirl::OnTriggerEnter(platform::Collider& other) {
     if (dodgingCor != platform::RoutineHandle())
         if (platform::Animator* a = anim.Get()) a->Play(kDie);
     dead = true;
+    // Hit in the moment before she jumps, she must not jump once dead.
+    StopRoutine(dodgingCor);
     if (LevelSetup* level = LevelSetup::Instance()) level->End(false);
 }
 
 void SpeedAgentGirl::Celebrate() { StartRoutine(IContinueAnim()); }
+
+void SpeedAgentGirl::Fear() {
+    StopAllRoutines();
+    if (platform::SceneObject* face = happyFaceObj.Get()) face->SetActive(false);
+    if (platform::SceneObject* face = scaredFaceObj.Get()) face->SetActive(true);
+    if (platform::Animator* a = anim.Get()) {
+        a->SetSpeed(1);
+        a->Play(kPanic);
+    }
+    platform::Trace::Emit("act", {{"agent", Name()}, {"what", "fear"}});
+}
 
 platform::Routine SpeedAgentGirl::IContinueAnim() {
     if (platform::Animator* a = anim.Get()) a->SetSpeed(1);

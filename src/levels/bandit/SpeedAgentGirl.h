@@ -1,6 +1,7 @@
 // The girl in the bullet's way: she jumps aside after 2.3 s of her own time (her speed factor
-// brings the dodge forward or delays it), dies if the bullet reaches her first, and
-// celebrates when the knife bandit behind her has been shot instead.
+// brings the dodge forward or delays it), dies if the bullet reaches her first (and then never
+// dodges), celebrates when the knife bandit behind her has been shot instead, and is afraid
+// when a chaser reaches her.
 #pragma once
 #include <array>
 
@@ -16,7 +17,8 @@ public:
     static constexpr const char* kDodge = "Dodge";
     static constexpr const char* kDie = "Die";
     static constexpr const char* kCelebrate = "Celebrate";
-    static constexpr std::array kStates{kDodge, kDie, kCelebrate};
+    static constexpr const char* kPanic = "Panic";
+    static constexpr std::array kStates{kDodge, kDie, kCelebrate, kPanic};
 
     void Bind(platform::FieldBinder& b) override;
     void Validate(const platform::ContentCheck& check) const override;
@@ -24,6 +26,8 @@ public:
 
     void Dodge(float delay);
     void Celebrate();
+    // A chaser is at her: the celebration stops, she looks and acts afraid.
+    void Fear();
     void SetRotForCelebration();
     // Freezes the figure's pose; the speed factor stays as it is.
     void StopAnim();

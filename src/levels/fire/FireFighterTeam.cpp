@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flow/LevelNeeds.h"
+#include "fx/Glide.h"
 #include "levels/fire/Girl.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
@@ -59,11 +60,20 @@ platform::Routine FireFighterTeam::IMoveAround() {
 
 void FireFighterTeam::Celebrate() {
     StopAllRoutines();
-    const platform::Vec3 p = GetTransform().Position();
-    GetTransform().SetPosition({centerX, p.y, p.z});
-    if (platform::SceneObject* matress = matressObj.Get()) matress->SetActive(false);
     if (FireFighter* u = unit0.Get()) u->Celebrate();
     if (FireFighter* u = unit1.Get()) u->Celebrate();
+    StartRoutine(IBackToTheCentre());
+}
+
+platform::Routine FireFighterTeam::IBackToTheCentre() {
+    // Carried back with the girl on it, so that she comes down onto the mattress, not a gap.
+    co_await StartRoutine(Glide(GetTransform(), CentreOfTheRun(), kGlideSpeed));
+    if (platform::SceneObject* matress = matressObj.Get()) matress->SetActive(false);
+}
+
+platform::Vec3 FireFighterTeam::CentreOfTheRun() const {
+    const platform::Vec3 p = GetTransform().Position();
+    return {centerX, p.y, p.z};
 }
 
 void FireFighterTeam::Mourn() {

@@ -14,14 +14,20 @@ public:
     // Started with her fall, so that where the mattress is when she lands depends only on
     // what the player does, never on when the level was started.
     void StartMovingAround();
-    // The run ends at the centre, the mattress goes and both cheer.
+    // Metres a second at which the team, and the girl it caught, go back to the centre.
+    static constexpr float kGlideSpeed = 3;
+
+    // The run ends: both cheer as the team goes back to the centre, where the mattress goes.
     void Celebrate();
     // The run ends where the team is, both cry (unless hit) and the mattress goes.
     void Mourn();
     float CenterX() const { return centerX; }
+    // Where the team stands at the centre of its run.
+    platform::Vec3 CentreOfTheRun() const;
 
 private:
     platform::Routine IMoveAround();
+    platform::Routine IBackToTheCentre();
 
     float radius = 3;
     float T = 4;

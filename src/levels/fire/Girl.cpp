@@ -4,6 +4,7 @@
 
 #include "flow/LevelNeeds.h"
 #include "flow/LevelSetup.h"
+#include "fx/Glide.h"
 #include "fx/SoundManager.h"
 #include "levels/fire/FireFighter.h"
 #include "levels/fire/FireFighterTeam.h"
@@ -73,10 +74,12 @@ void Girl::EndLevel(bool victory) {
 }
 
 void Girl::Celebrate() {
-    platform::Vec3 team = GetTransform().Position();
-    if (FireFighterTeam* t = fireFightTeam.Get()) team = t->GetTransform().Position();
-    GetTransform().SetPosition({team.x, posYEnd, team.z});
+    platform::Vec3 to = GetTransform().Position();
+    if (FireFighterTeam* t = fireFightTeam.Get()) to = t->CentreOfTheRun();
+    to.y = posYEnd;
     if (platform::Animator* a = anim.Get()) a->Play(kCelebrate);
+    // Down onto the mattress and back with it, never a jump.
+    StartRoutine(Glide(GetTransform(), to, FireFighterTeam::kGlideSpeed));
 }
 
 }  // namespace LevelSetupFire

@@ -19,6 +19,8 @@
 
 namespace platform {
 namespace {
+// Solver passes over each joint a step; Bullet gives every constraint 10 by default.
+constexpr int kJointSolverIterations = 100;
 
 // Bullet cannot cast an endless ray; this is far beyond any level.
 constexpr float kLongestRay = 1e6f;
@@ -460,6 +462,9 @@ void PhysicsWorld::ConnectJoints() {
             joint->rejected_ = true;
             continue;
         }
+        // A limb landing hard pulls on its joint more than Bullet's usual solving holds within a
+        // step: more passes keep it at the joint instead of coming off for a moment.
+        constraint->setOverrideNumSolverIterations(kJointSolverIterations);
         dynamics_->addConstraint(constraint.get(), !joint->enableCollision);
         joint->constraint_ = std::move(constraint);
         joint->bodyA_ = a;

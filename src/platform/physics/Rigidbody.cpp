@@ -63,6 +63,12 @@ void Rigidbody::AddForce(const Vec3& force) {
     body_->applyCentralForce(ToBt(force));
 }
 
+void Rigidbody::IgnoreCollision(Rigidbody& other) {
+    if (!body_ || !other.body_ || &other == this) return;
+    body_->setIgnoreCollisionCheck(other.body_.get(), true);
+    other.body_->setIgnoreCollisionCheck(body_.get(), true);
+}
+
 void Rigidbody::MovePosition(const Vec3& position) { moveTarget_ = position; }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {

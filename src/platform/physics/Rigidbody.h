@@ -44,6 +44,8 @@ public:
     void SetAngularVelocity(const Vec3& velocity);
     // A continuous force for the next step: the velocity changes by force × step ÷ mass.
     void AddForce(const Vec3& force);
+    // This body and `other` pass through each other from now on (both in the physics world).
+    void IgnoreCollision(Rigidbody& other);
     // Puts the body at position in the next step; a kinematic body moves there with the
     // velocity that takes it there, so it pushes what it meets.
     void MovePosition(const Vec3& position);
