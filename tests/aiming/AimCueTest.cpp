@@ -4,6 +4,7 @@
 // whose frame the cue goes. The trace tells the aim and the cue.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "aiming/Player.h"
 #include "aiming/ScreenBounds.h"
 #include "aiming/SpeedMaster.h"
+#include "flow/LevelSetup.h"
 #include "platform/core/Screen.h"
 #include "platform/io/Trace.h"
 #include "progress/PlayerDataManager.h"
@@ -18,6 +20,7 @@
 #include "support/CaseName.h"
 #include "support/LevelFixture.h"
 #include "support/LevelList.h"
+#include "support/WholeRun.h"
 
 using platform::Vec2;
 using platform::Vec3;
@@ -32,7 +35,15 @@ struct CueCase {
     bool walksOff;
     int away;
     bool outOfView;  // the cue shows first as the arrow, else as the ring
+    // A committed solution script played until stage `stage` (from 0) begins; none: a tap.
+    const char* script = nullptr;
+    int stage = 0;
 };
+
+platform::InputScript SolutionScript(const std::string& name) {
+    std::ifstream in(WholeRun::Solution(name + ".script"));
+    return platform::InputScript::Parse(in, name);
+}
 
 class AimCueOnEveryLevel : public LevelFixture, public ::testing::WithParamInterface<CueCase> {
 protected:
@@ -73,7 +84,18 @@ protected:
 
 TEST_P(AimCueOnEveryLevel, ShowsSoonAfterTheAimEmptiesAndGoesWhenFollowedBackToTheAgent) {
     const CueCase& c = GetParam();
-    Tap();
+    if (c.script) {
+        platform::InputScript script = SolutionScript(c.script);
+        game.SetInputFeed([&] { ApplyScript(script); });
+        for (int i = 0, begun = 0; i < 60 * 30 && begun <= c.stage; ++i) {
+            const bool before = Phase() == GamePhase::SpeedManipulation;
+            Frame();
+            begun += !before && Phase() == GamePhase::SpeedManipulation;
+        }
+        game.SetInputFeed(nullptr);
+    } else {
+        Tap();
+    }
     Until(GamePhase::SpeedManipulation);
     if (!c.walksOff) {
         // Off to the right until nothing is under the aim, then let go.
@@ -98,7 +120,12 @@ TEST_P(AimCueOnEveryLevel, ShowsSoonAfterTheAimEmptiesAndGoesWhenFollowedBackToT
     ASSERT_EQ(emptied["agent"], "none");
     EXPECT_GE(TimeOf(shown) - TimeOf(emptied), 0.4 - 1e-6);
     EXPECT_LE(TimeOf(shown) - TimeOf(emptied), 0.5);
-    EXPECT_TRUE(Canvas("DragToAim").ActiveSelf()) << "a first-time player is told how to aim";
+    // A record whose introduction is complete (a speed was changed in an earlier stage) is
+    // shown the cue without the words.
+    const bool firstTime = !PlayerDataManager::GetPlayerData().introComplete;
+    EXPECT_TRUE(firstTime || c.script);
+    EXPECT_EQ(Canvas("DragToAim").ActiveSelf(), firstTime)
+        << "a first-time player is told how to aim";
     EXPECT_EQ(Canvas("AimArrow").ActiveSelf(), c.outOfView);
     EXPECT_EQ(Canvas("AimMarker").ActiveSelf(), !c.outOfView);
 
@@ -133,11 +160,79 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CueCase{"old man walks out of the aim", "oldman", "OldMan", true, 0, false},
                       CueCase{"old man turned out of view", "oldman", "OldMan", false, 50, true},
                       CueCase{"bandit girl turned off", "bandit", "Girl", false, 0, false},
+                      CueCase{"bandit car drives out of the aim", "bandit", "Vehicle", true, 0,
+                              false, "bandit.lose2", 1},
                       CueCase{"fire girl turned off", "fire", "Girl", false, 0, false},
                       CueCase{"race turned off", "running", "MainRunner", false, 0, false},
                       CueCase{"red light hero turned off", "redlight", "MainCharacter", false, 0,
                               false}),
     CaseName());
+
+namespace {
+// A committed loss script played as it is, taps and speed buttons but never a drag, and how
+// often its agent leaves the aim while it plays.
+struct UndraggedCase {
+    const char* script;
+    int leaves;
+};
+
+class AimCueWithoutADrag : public LevelFixture,
+                           public ::testing::WithParamInterface<UndraggedCase> {
+protected:
+    AimCueWithoutADrag() : LevelFixture(LevelNumberOf(TemplateOf(GetParam().script))) {}
+    static std::string TemplateOf(const std::string& script) {
+        return script.substr(0, script.find('.'));
+    }
+};
+
+void PrintTo(const UndraggedCase& c, std::ostream* os) { *os << c.script; }
+}  // namespace
+
+TEST_P(AimCueWithoutADrag, EveryTimeTheAgentLeavesTheAimTheCueShowsWithinHalfASecond) {
+    platform::InputScript script = SolutionScript(GetParam().script);
+    game.SetInputFeed([&] { ApplyScript(script); });
+    ASSERT_FALSE(UntilEvent("endgame", 60 * 30).is_null()) << "the level was never decided";
+    int stage = -1, leaves = 0;
+    nlohmann::json emptied;  // the aim's last going empty in the stage, until the cue follows
+    for (const nlohmann::json& e : Traced()) {
+        SCOPED_TRACE(e.dump());
+        if (e["ev"] == "phase" && e["to"] == "SpeedManipulation") ++stage;
+        if (e["ev"] == "phase" && e["from"] == "SpeedManipulation") {
+            if (!emptied.is_null()) {
+                EXPECT_LT(TimeOf(e) - TimeOf(emptied), 0.4) << "the stage ended with no cue";
+            }
+            emptied = nullptr;
+        } else if (e["ev"] == "aim") {
+            if (e["agent"] == "none") {
+                emptied = e;
+                ++leaves;
+            } else if (!emptied.is_null()) {
+                EXPECT_LT(TimeOf(e) - TimeOf(emptied), 0.4) << "back before a cue was due";
+                emptied = nullptr;
+            }
+        } else if (e["ev"] == "cue" && e["op"] == "show") {
+            ASSERT_FALSE(emptied.is_null()) << "a cue while an agent was under the aim";
+            EXPECT_LE(TimeOf(e) - TimeOf(emptied), 0.5);
+            EXPECT_EQ(e["agent"], LevelSetup::Instance()->CueAgent(stage)->Name());
+            emptied = nullptr;
+        }
+    }
+    EXPECT_EQ(leaves, GetParam().leaves);
+}
+
+// The old man walks out of the aim and the bandit's car drives out of it; the fire girl, both
+// runners and the red-light hero stay under the aim by themselves while the player only taps.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, AimCueWithoutADrag,
+    ::testing::Values(UndraggedCase{"oldman.lose", 1}, UndraggedCase{"bandit.lose1", 0},
+                      UndraggedCase{"bandit.lose2", 1}, UndraggedCase{"fire.lose", 0},
+                      UndraggedCase{"running.lose", 0}, UndraggedCase{"redlight.lose", 0}),
+    [](const ::testing::TestParamInfo<UndraggedCase>& p) {
+        std::string name = p.param.script;
+        for (char& ch : name)
+            if (ch == '.') ch = '_';
+        return name;
+    });
 
 namespace {
 // The aiming fixture: A and B 10 units ahead, 3 left and right; the level names B as the first
