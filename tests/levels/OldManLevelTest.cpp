@@ -209,7 +209,8 @@ TEST_F(OldManLevel, AHitThrowsHisRagdollUpAndTheViewKeepsHimInIt) {
     EXPECT_FALSE(CanvasObject(game, "Aim").ActiveSelf()) << "no aim marker over him";
     UntilEvent("endgame", 300);
     Seconds(3);
-    ExpectFramedAbovePanel("OldMan");
+    // His body: the walking frame the car carried off is not what the panel is about.
+    ExpectFramedAbovePanel("OldMan/Character/Ragdoll/Hips");
 }
 
 namespace {

@@ -163,7 +163,8 @@ TEST_P(Framing, TheAgentIsLargeAndClearWhenThePlayerActsAndWhenThePanelOpens) {
 namespace {
 const FramingCase kCases[] = {
     {"oldman.win", {{0, 0.05, "OldMan"}}, "OldMan"},
-    {"oldman.lose", {}, "OldMan"},
+    // His body, without the walking frame the car carries off.
+    {"oldman.lose", {}, "OldMan/Character/Ragdoll/Hips"},
     // The bullet's window (SLOW from 0.2 s into the first stage) is left out: a slug of a few
     // centimetres is never 90 pixels tall; the aim assist catches it by its aim volume.
     {"bandit.win", {{0, 0.05, "GirlSpot/Girl"}, {1, 0.05, "Vehicle"}}, "GirlSpot/Girl"},
