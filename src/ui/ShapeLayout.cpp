@@ -1,5 +1,8 @@
 #include "ui/ShapeLayout.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
 
@@ -19,9 +22,17 @@ void ShapeLayout::Apply() {
     auto* rect = GetComponent<platform::RectTransform>();
     if (!rect || shape == applied_) return;
     applied_ = shape;
+    // A child's place is kept from the anchors within this rectangle; its node stands from this
+    // rectangle's pivot, so a new pivot would carry the children off their places.
+    std::vector<std::pair<platform::RectTransform*, platform::Vec2>> children;
+    const platform::Transform& node = GetTransform();
+    for (int i = 0; i < node.ChildCount(); ++i)
+        if (auto* child = node.GetChild(i).Owner().GetComponent<platform::RectTransform>())
+            children.emplace_back(child, child->AnchoredPosition());
     const Place& place = shape ? landscape : portrait;
     rect->anchorMin = place.anchorMin;
     rect->anchorMax = place.anchorMax;
     rect->pivot = place.pivot;
     rect->SetAnchoredPosition(place.anchoredPosition);
+    for (auto& [child, at] : children) child->SetAnchoredPosition(at);
 }

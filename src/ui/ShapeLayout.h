@@ -1,6 +1,6 @@
 // Places an interface rectangle one way on a portrait screen and another on a landscape one (a
 // panel below the scene it is about in portrait, beside it in landscape), and again whenever the
-// screen turns from one shape to the other.
+// screen turns from one shape to the other. Its children keep their places within it.
 #pragma once
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Behaviour.h"

@@ -4,12 +4,14 @@
 // them, from the start of the stage) and the figure the outcome is about when the panel opens.
 // At the act the agent is at least 90 pixels tall on a 720x1280 screen and 5 % of the height on
 // the others, clear of the speed buttons, the counter and the player's own hand and gun; at the
-// panel it fills 15 % of the height and lies clear of the panel.
+// panel it fills 15 % of the height and lies clear of the panel, and the panel's words and buttons
+// lie on its card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aiming/Player.h"
@@ -60,6 +62,22 @@ std::optional<ScreenRect> Shown(Game& game, const std::string& name) {
     for (auto* rect : game.GetWorld().FindObjectsOfType<platform::RectTransform>())
         if (rect->Name() == name) return rect->GetScreenRect();
     return std::nullopt;
+}
+
+bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
+    constexpr float kPixel = 1;
+    return inner.min.x >= outer.min.x - kPixel && inner.min.y >= outer.min.y - kPixel &&
+           inner.max.x <= outer.max.x + kPixel && inner.max.y <= outer.max.y + kPixel;
+}
+
+// The shown elements on the shown panel's card, by name.
+std::vector<std::pair<std::string, ScreenRect>> PanelParts(Game& game) {
+    std::vector<std::pair<std::string, ScreenRect>> parts;
+    for (auto* rect : game.GetWorld().FindObjectsOfType<platform::RectTransform>())
+        if (rect->Name() == "Panel")
+            for (auto* part : rect->Owner().GetComponentsInChildren<platform::RectTransform>())
+                if (part != rect) parts.emplace_back(part->Name(), part->GetScreenRect());
+    return parts;
 }
 
 std::optional<ScreenRect> Figure(const std::string& path) {
@@ -129,6 +147,10 @@ private:
         EXPECT_GE(height, 0.15f * float(size_.height));
         auto card = Shown(game, "Panel");
         EXPECT_FALSE(card && Overlap(*figure, *card)) << "under the panel";
+        ASSERT_TRUE(card) << "no panel card";
+        // Its words and buttons lie on the card, wherever the screen's shape puts the card.
+        for (const auto& [name, part] : PanelParts(game))
+            EXPECT_TRUE(Inside(part, *card)) << name << " off the panel's card";
     }
 
     const FramingCase& c_;
