@@ -4,8 +4,8 @@
 // them, from the start of the stage) and the figure the outcome is about when the panel opens.
 // At the act the agent is at least 90 pixels tall on a 720x1280 screen and 5 % of the height on
 // the others, clear of the speed buttons, the counter and the player's own hand and gun; at the
-// panel it fills 15 % of the height and lies clear of the panel, and the panel's words and buttons
-// lie on its card.
+// panel it fills 15 % of the height and lies clear of the panel, the panel's words and buttons lie
+// on its card and the card leaves the counter and the level number clear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +148,10 @@ private:
         auto card = Shown(game, "Panel");
         EXPECT_FALSE(card && Overlap(*figure, *card)) << "under the panel";
         ASSERT_TRUE(card) << "no panel card";
+        for (const char* element : {"CashCounter", "LevelNumber"}) {
+            auto rect = Shown(game, element);
+            EXPECT_FALSE(rect && Overlap(*card, *rect)) << "the card covers " << element;
+        }
         // Its words and buttons lie on the card, wherever the screen's shape puts the card.
         for (const auto& [name, part] : PanelParts(game))
             EXPECT_TRUE(Inside(part, *card)) << name << " off the panel's card";
