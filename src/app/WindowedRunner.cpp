@@ -101,9 +101,10 @@ State* playing = nullptr;
 int RunWindowed(const Options& options) {
 #ifndef __EMSCRIPTEN__
     platform::Window::OnDisplayLost([] {
-        if (!playing) return;
+        if (!playing) return false;
         playing->run.game->Shutdown();
         playing->run.session->End();
+        return true;
     });
 #endif
     Run run = Run::Begin(options);

@@ -25,15 +25,17 @@ const char* KindName(Window::ContextKind kind) {
 
 // Xlib ends the process when the display connection is lost, and its default error handler
 // ends it on the errors a window destroyed from outside gives: the game saves first.
-std::function<void()>& DisplayLost() {
-    static std::function<void()> lost;
+std::function<bool()>& DisplayLost() {
+    static std::function<bool()> lost;
     return lost;
 }
 
 [[noreturn]] void EndForLostDisplay() {
     static bool ending = false;
-    if (!std::exchange(ending, true) && DisplayLost()) DisplayLost()();
-    std::fputs("speedgame: the connection to the display is lost; the progress is saved\n", stderr);
+    const bool saved = !std::exchange(ending, true) && DisplayLost() && DisplayLost()();
+    std::fputs(saved ? "speedgame: the connection to the display is lost; the progress is saved\n"
+                     : "speedgame: the connection to the display is lost\n",
+               stderr);
     std::fflush(nullptr);
     std::_Exit(1);
 }
@@ -60,7 +62,7 @@ void WatchX11() {
 
 }  // namespace
 
-void Window::OnDisplayLost(std::function<void()> lost) { DisplayLost() = std::move(lost); }
+void Window::OnDisplayLost(std::function<bool()> lost) { DisplayLost() = std::move(lost); }
 
 void Window::ShowMessage(const std::string& title, const std::string& text) {
     if (ShowsNothing(SDL_getenv("SDL_VIDEODRIVER"))) return;

@@ -68,9 +68,9 @@ public:
     // (the caller also writes the message to the log).
     static void ShowMessage(const std::string& title, const std::string& text);
     // Once before the first window: on losing its display connection (the display server went
-    // away, the window was destroyed from outside) the program calls `lost`, then ends with
-    // status 1, instead of ending at once.
-    static void OnDisplayLost(std::function<void()> lost);
+    // away, the window was destroyed from outside) the program calls `lost`, which says whether
+    // it saved the progress, then ends with status 1, instead of ending at once.
+    static void OnDisplayLost(std::function<bool()> lost);
 
 private:
     Window() = default;
