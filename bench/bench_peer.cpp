@@ -495,11 +495,13 @@ public:
     }
 };
 
-// The game's humanoid without its shapes: its 17 bones under the object with the animator.
+// The game's humanoid without its shapes and faces: its 17 bones under the object with the
+// animator.
 nlohmann::json Skeleton(const nlohmann::json& node) {
     nlohmann::json bones = nlohmann::json::array();
     for (const auto& child : node.value("children", nlohmann::json::array()))
-        if (!child.contains("components")) bones.push_back(Skeleton(child));
+        if (!child.contains("components") && !child.contains("prefab"))
+            bones.push_back(Skeleton(child));
     nlohmann::json out = {{"name", node["name"]}};
     if (node.contains("position")) out["position"] = node["position"];
     out["children"] = bones;
