@@ -33,8 +33,9 @@ public:
 
     const std::vector<std::string>& ContentDirs() const { return contentDirs_; }
 
-    // T provides static std::shared_ptr<const T> LoadAsset(AssetStore&, const std::string&).
-    template <class T>
+    // T provides static std::shared_ptr<const T> LoadAsset(AssetStore&, const std::string&);
+    // Load, when given, loads in its place (the asset kept is the one first loaded).
+    template <class T, auto Load = &T::LoadAsset>
     std::shared_ptr<const T> Get(const std::string& name) {
         Key key{std::type_index(typeid(T)), name};
         if (auto it = cache_.find(key); it != cache_.end())
@@ -52,7 +53,7 @@ public:
             Key key;
             ~Done() { store.loading_.erase(key); }
         } done{*this, key};
-        std::shared_ptr<const T> asset = T::LoadAsset(*this, name);
+        std::shared_ptr<const T> asset = Load(*this, name);
         cache_[key] = asset;
         return asset;
     }

@@ -15,8 +15,12 @@ struct LazyAssetRef {
     std::string name;
     AssetStore* store = nullptr;
 
-    // The asset, loaded once by the store; throws ContentError.
-    std::shared_ptr<const T> Load() const { return store->template Get<T>(name); }
+    // The asset, loaded once by the store; throws ContentError. Loaded at once it is checked
+    // whole; loaded when first used, T may leave the check to that use (T::LoadUnchecked).
+    std::shared_ptr<const T> Load() const {
+        if (LoadedAtOnce()) return store->template Get<T>(name);
+        return store->template Get<T, &T::LoadUnchecked>(name);
+    }
     // Whether the asset was loaded with the content that names it (see AssetStore).
     bool LoadedAtOnce() const { return store && store->LoadsEverythingAtOnce(); }
 };

@@ -13,6 +13,12 @@ Prefab::Prefab(AssetStore& store, std::string name, nlohmann::json tree)
 }
 
 std::shared_ptr<const Prefab> Prefab::LoadAsset(AssetStore& store, const std::string& name) {
+    std::shared_ptr<const Prefab> prefab = LoadUnchecked(store, name);
+    prefab->Check();
+    return prefab;
+}
+
+std::shared_ptr<const Prefab> Prefab::LoadUnchecked(AssetStore& store, const std::string& name) {
     std::string file = store.PathOf(name, ".json");
     nlohmann::json raw = store.ReadJson(name);
     if (raw.is_object() && raw.contains("objects"))
@@ -21,20 +27,29 @@ std::shared_ptr<const Prefab> Prefab::LoadAsset(AssetStore& store, const std::st
                                ? raw["name"].get<std::string>()
                                : name;
     nlohmann::json tree = SceneBuilder::Expand(store, raw, file, rootName);
-    SceneBuilder::Validate(store, {&tree}, false);
     return std::make_shared<Prefab>(store, name, std::move(tree));
 }
 
+void Prefab::Check() const {
+    if (checked_) return;
+    SceneBuilder::Validate(store_, {&tree_}, false);
+    checked_ = true;
+}
+
 SceneObject& Prefab::Instantiate(World& world, SceneObject* parent) const {
-    return *SceneBuilder::Build(world, store_, {&tree_}, parent, false).front();
+    SceneObject& made = *SceneBuilder::Build(world, store_, {&tree_}, parent, false).front();
+    checked_ = true;
+    return made;
 }
 
 SceneObject& Prefab::Instantiate(World& world, const Vec3& position, const Quat& rotation,
                                  SceneObject* parent) const {
     // Placed before its hooks run, so that Awake sees the final pose.
-    return *SceneBuilder::Build(world, store_, {&tree_}, parent, false,
-                                SceneBuilder::Pose{position, rotation})
-                .front();
+    SceneObject& made = *SceneBuilder::Build(world, store_, {&tree_}, parent, false,
+                                             SceneBuilder::Pose{position, rotation})
+                             .front();
+    checked_ = true;
+    return made;
 }
 
 }  // namespace platform

@@ -19,6 +19,12 @@ public:
 
     // Loads, expands and validates <name>.json; throws ContentError.
     static std::shared_ptr<const Prefab> LoadAsset(AssetStore& store, const std::string& name);
+    // Loads and expands it, leaving the validation to Check or to the first instance, whose build
+    // throws what the validation would: a level's template, read when the level is first played,
+    // is not built twice in that frame.
+    static std::shared_ptr<const Prefab> LoadUnchecked(AssetStore& store, const std::string& name);
+    // Validates the tree unless a check or a build of it already has; throws ContentError.
+    void Check() const;
 
     const std::string& Name() const { return name_; }
     // The expanded tree (nested templates replaced by their trees).
@@ -39,6 +45,7 @@ private:
     nlohmann::json tree_;
     int depth_ = 0;
     std::size_t objects_ = 0;
+    mutable bool checked_ = false;  // by Check or by a build of an instance
 };
 
 }  // namespace platform

@@ -99,6 +99,7 @@ private:
         std::shared_ptr<const Prefab> prefab;
         try {
             prefab = store_.Get<Prefab>(name);
+            prefab->Check();  // kept unchecked when a level read it for its own instance
         } catch (const ContentError& e) {
             throw ContentError(file, path, "prefab",
                                std::string("template '") + name + "': " + e.what());

@@ -186,6 +186,41 @@ INSTANTIATE_TEST_SUITE_P(
             "field 'components[0].type'", "naming its type"}),
     CaseName());
 
+// A template read for its one instance (a level's) is built once: its first instance finds the
+// faults that the check at loading would, with the same words, and leaves nothing behind; a
+// template that nests it still checks it where it names it.
+TEST_F(SceneBuilderTest, ATemplateReadUncheckedIsCheckedByItsFirstInstance) {
+    Write("faulty", R"({ "name": "Faulty", "children": [ { "name": "Legs",
+        "components": [ { "type": "Animator", "speed": 500 } ] } ] })");
+    Write("outer", R"({ "name": "Outer", "children": [ { "prefab": "faulty" } ] })");
+    auto message = [](const std::function<void()>& load) {
+        try {
+            load();
+        } catch (const ContentError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    AssetStore checking(dir.Path().string());
+    const std::string atLoad = message([&] { Prefab::LoadAsset(checking, "faulty"); });
+    ASSERT_NE(atLoad.find("speed"), std::string::npos) << atLoad;
+
+    auto unchecked = store.Get<Prefab, &Prefab::LoadUnchecked>("faulty");
+    const std::size_t roots = w.world.Roots().size();
+    EXPECT_EQ(message([&] { unchecked->Instantiate(w.world); }), atLoad);
+    EXPECT_EQ(w.world.Roots().size(), roots);
+    EXPECT_EQ(message([&] { unchecked->Check(); }), atLoad);
+    const std::string nested = message([&] { store.Get<Prefab>("outer"); });
+    EXPECT_NE(nested.find("template 'faulty'"), std::string::npos) << nested;
+    EXPECT_NE(nested.find("speed"), std::string::npos) << nested;
+
+    Write("sound", R"({ "name": "Sound", "children": [ { "name": "Legs",
+        "components": [ { "type": "Animator", "speed": 2 } ] } ] })");
+    auto sound = store.Get<Prefab, &Prefab::LoadUnchecked>("sound");
+    EXPECT_FLOAT_EQ(Child(sound->Instantiate(w.world), "Legs").GetComponent<Animator>()->Speed(),
+                    2);
+}
+
 TEST_F(SceneBuilderTest, ScenesLetReferencesCrossFromOneRootToAnother) {
     Write("scene", R"({ "objects": [
         { "name": "Managers", "components": [ { "type": "LevelManager", "worldspaceTransf": { "ref": "../World" } } ] },
