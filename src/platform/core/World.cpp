@@ -96,6 +96,7 @@ void World::ApplyActive(SceneObject& object, bool parentActive, std::vector<Ref<
     bool active = parentActive && object.activeSelf_;
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
+    ++activityVersion_;
     for (const auto& c : object.components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) {
             if (active)
@@ -124,6 +125,7 @@ void World::RefreshActive(SceneObject& object) {
 }
 
 void World::RefreshEnabled(Behaviour& b) {
+    ++activityVersion_;
     if (building_ > 0 || !b.Owner().activeInHierarchy_) return;
     if (b.enabled_ && !b.enabledNow_ && b.awoken_)
         Enable(b);

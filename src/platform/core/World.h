@@ -76,6 +76,9 @@ public:
 
     // Changes whenever a component is added to the world or removed from it.
     std::uint64_t ComponentsVersion() const { return componentsVersion_; }
+    // Changes whenever an object's activity in the hierarchy or a behaviour's own enabled flag
+    // changes: a reader that keeps what is shown need not look at the objects again until then.
+    std::uint64_t ActivityVersion() const { return activityVersion_; }
 
     // Every live component of type T in creation order, whatever its object's state: a list
     // kept until a component is added to the world or removed from it.
@@ -164,6 +167,7 @@ private:
     std::uint64_t moves_ = 0;
     std::uint64_t matrixVersions_ = 0;     // counts the transforms' world matrices made
     std::uint64_t componentsVersion_ = 0;  // counts additions and removals of components
+    std::uint64_t activityVersion_ = 0;    // counts changes of activity and enabled flags
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
     PhysicsWorld* physics_ = nullptr;
     bool listsHaveHoles_ = false;

@@ -31,13 +31,16 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<const Material> material) {
         SetSharedMaterials({std::move(material)});
         return;
     }
+    if (shared_[0] == material && (own_.empty() || !own_[0])) return;
     shared_[0] = std::move(material);
     if (!own_.empty()) own_[0].reset();
+    ++changes_;
 }
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<const Material>> materials) {
     shared_ = std::move(materials);
     own_.clear();
+    ++changes_;
 }
 
 Material* MeshRenderer::GetMaterial(std::size_t slot) {
@@ -46,6 +49,7 @@ Material* MeshRenderer::GetMaterial(std::size_t slot) {
     if (!own_[slot]) {
         own_[slot] = std::make_shared<Material>(*shared_[slot]);
         own_[slot]->name += " (Instance)";
+        ++changes_;
     }
     return own_[slot].get();
 }

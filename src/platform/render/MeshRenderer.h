@@ -2,6 +2,7 @@
 // from content ("materials": [{"asset": "materials/toon"}]) or are replaced by code; asking for
 // GetMaterial() gives this renderer its own copy, so changing it leaves other objects alone.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,13 @@ public:
     Material* GetMaterial() { return GetMaterial(0); }
     Material* GetMaterial(std::size_t slot);
 
+    // Counts the changes of which materials any renderer draws (not of what they hold): a reader
+    // that saw the same count may keep the lists it read.
+    static std::uint64_t Changes() { return changes_; }
+
 private:
+    static inline std::uint64_t changes_ = 0;
+
     std::vector<AssetRef<Material>> materials_;             // as content gives them
     std::vector<std::shared_ptr<const Material>> applied_;  // the content list last taken
     std::vector<std::shared_ptr<const Material>> shared_;

@@ -38,6 +38,7 @@ struct Renderer::Drawable {
     MeshRenderer* renderer;
     MeshFilter* filter;
     const SceneObject* owner;  // the renderer's, kept here so that both are read at once
+    std::uint32_t firstLook = 0, lookCount = 0;  // its materials, in looks_
     // The mesh last shown (held, so that no other mesh takes its place in memory unseen), its
     // version then and its GL copy.
     std::shared_ptr<const Mesh> mesh;
@@ -307,6 +308,31 @@ void Renderer::RefreshDrawables(const World& world) {
         }
     highlightOf_.assign(drawables_.size(), nullptr);
     highlighted_.clear();
+    shownActivity_ = ~world.ActivityVersion();
+    looksChanges_ = ~MeshRenderer::Changes();
+}
+
+void Renderer::RefreshLooks() {
+    if (MeshRenderer::Changes() == looksChanges_) return;
+    looksChanges_ = MeshRenderer::Changes();
+    looks_.clear();
+    for (Drawable& d : drawables_) {
+        d.firstLook = static_cast<std::uint32_t>(looks_.size());
+        d.lookCount = static_cast<std::uint32_t>(d.renderer->MaterialCount());
+        for (std::size_t slot = 0; slot < d.lookCount; ++slot) {
+            const Material* m = d.renderer->DrawnMaterial(slot);
+            looks_.push_back({m, m ? &Program(m->shader) : nullptr});
+        }
+    }
+}
+
+void Renderer::RefreshShown(const World& world) {
+    if (world.ActivityVersion() == shownActivity_) return;
+    shownActivity_ = world.ActivityVersion();
+    shown_.clear();
+    for (std::size_t i = 0; i < drawables_.size(); ++i)
+        if (drawables_[i].owner->ActiveInHierarchy() && drawables_[i].renderer->Enabled())
+            shown_.push_back(static_cast<std::uint32_t>(i));
 }
 
 // Each drawable under an object whose highlight is on shows it, unless an object nearer above it
@@ -344,22 +370,22 @@ void Renderer::FindHighlighted(const World& world) {
 
 void Renderer::Collect(World& world, const FrameView& view) {
     RefreshDrawables(world);
+    RefreshShown(world);
+    RefreshLooks();
     FindHighlighted(world);
-    const Material* lastMaterial = nullptr;
-    ShaderProgram* lastProgram = nullptr;
     // A crowd's objects lie far apart in memory: the objects of the drawables a few places ahead
     // are asked for while this one is looked at.
     constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < drawables_.size(); ++i) {
-        if (i + kAhead < drawables_.size()) {
-            const Drawable& next = drawables_[i + kAhead];
+    for (std::size_t k = 0; k < shown_.size(); ++k) {
+        if (k + kAhead < shown_.size()) {
+            const Drawable& next = drawables_[shown_[k + kAhead]];
             __builtin_prefetch(next.owner);
-            __builtin_prefetch(next.renderer);
+            __builtin_prefetch(&next.owner->GetTransform());
             __builtin_prefetch(next.filter);
         }
+        const std::size_t i = shown_[k];
         Drawable& d = drawables_[i];
-        const MeshRenderer* r = d.renderer;
-        if (!d.owner->ActiveInHierarchy() || !r->Enabled() || r->MaterialCount() == 0) continue;
+        if (d.lookCount == 0) continue;
         const Mesh* shown = d.filter->GetMesh();
         if (!shown || shown->triangles.empty() || shown->vertices.empty()) continue;
         if (!d.gpu || shown != d.mesh.get() || shown->Version() != d.meshVersion) {
@@ -376,8 +402,8 @@ void Renderer::Collect(World& world, const FrameView& view) {
         float scale = LargestScale(model);
         float radius = mesh->radius * scale + (highlight ? highlight->outlineWidth : 0);
         const bool seen = view.frustum.Sees(centre, radius);
-        if (view.shadows && r->castShadows && CastsIntoView(view, centre, radius, seen)) {
-            const Material* first = r->DrawnMaterial(0);
+        if (view.shadows && d.renderer->castShadows && CastsIntoView(view, centre, radius, seen)) {
+            const Material* first = looks_[d.firstLook].material;
             if (first && !first->Transparent()) {
                 GpuMesh& cast =
                     mesh->Coarsest(shadowMap_->PixelsPerUnit() * scale, kDetailTolerance);
@@ -406,16 +432,11 @@ void Renderer::Collect(World& world, const FrameView& view) {
                               : Vec4{};
         Vec3 origin{model.At(0, 3), model.At(1, 3), model.At(2, 3)};
         float depth = Vec3::Distance(view.cameraPos, origin);
-        for (std::size_t slot = 0; slot < r->MaterialCount(); ++slot) {
-            const Material* m = r->DrawnMaterial(slot);
-            if (!m) continue;
-            // Most meshes share their material with the one before.
-            if (m != lastMaterial) {
-                lastMaterial = m;
-                lastProgram = &Program(m->shader);
-            }
-            Item item{lastProgram, m, mesh, &model, glow, tint, depth, highlight};
-            (m->Transparent() ? transparent_ : opaque_).push_back(item);
+        for (std::uint32_t slot = 0; slot < d.lookCount; ++slot) {
+            const Look& look = looks_[d.firstLook + slot];
+            if (!look.material) continue;
+            Item item{look.program, look.material, mesh, &model, glow, tint, depth, highlight};
+            (look.material->Transparent() ? transparent_ : opaque_).push_back(item);
             // One outline per object, whatever its number of materials.
             highlight = nullptr;
         }

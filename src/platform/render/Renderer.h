@@ -81,6 +81,8 @@ private:
     struct Drawable;
     ShaderProgram& Program(const std::string& shader);
     void RefreshDrawables(const World& world);
+    void RefreshShown(const World& world);
+    void RefreshLooks();
     void FindHighlighted(const World& world);
     void Collect(World& world, const FrameView& view);
     void SortOpaque();
@@ -122,6 +124,17 @@ private:
     const World* drawablesWorld_ = nullptr;
     std::uint64_t drawablesVersion_ = 0;
     std::unordered_map<const Component*, std::size_t> drawableOf_;  // a renderer's place
+    // The places of the drawables whose object is active and whose renderer is enabled, made
+    // again when the world's activity changes: a crowd's ragdolls wait unseen and unread.
+    std::vector<std::uint32_t> shown_;
+    std::uint64_t shownActivity_ = ~std::uint64_t{0};
+    // Each drawable's materials with their programs, read again when any renderer's change.
+    struct Look {
+        const Material* material;
+        ShaderProgram* program;
+    };
+    std::vector<Look> looks_;
+    std::uint64_t looksChanges_ = ~std::uint64_t{0};
     // The highlight each drawable shows this frame (mostly none), and the places set.
     std::vector<const Highlight*> highlightOf_;
     std::vector<std::size_t> highlighted_;

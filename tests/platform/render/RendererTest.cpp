@@ -283,6 +283,37 @@ TEST_F(RendererTest, EachFrameDrawsTheMeshesAsTheyAreNow) {
     EXPECT_EQ(renderer.LastFrame().instances, 0);
 }
 
+// The renderer keeps what it shows between frames: each change of activity, of a renderer's
+// enabled flag or of its materials shows in the next frame.
+TEST_F(RendererTest, EachFrameShowsTheObjectsAndMaterialsAsTheyAreNow) {
+    SceneObject& parent = w.Create("Parent");
+    SceneObject& a = Box("A", {-1, 0, 0}, Flat(kRed));
+    a.GetTransform().SetParent(&parent.GetTransform());
+    MeshRenderer* r = a.GetComponent<MeshRenderer>();
+    auto drawnAs = [&](int instances, const Color& colour) {
+        Draw();
+        EXPECT_EQ(renderer.LastFrame().instances, instances);
+        if (instances > 0) EXPECT_TRUE(At(20, 32).Near(colour)) << At(20, 32);
+    };
+    drawnAs(1, kRed);
+    parent.SetActive(false);
+    drawnAs(0, kRed);
+    parent.SetActive(true);
+    drawnAs(1, kRed);
+    r->SetEnabled(false);
+    drawnAs(0, kRed);
+    r->SetEnabled(true);
+    drawnAs(1, kRed);
+    r->SetSharedMaterial(Flat(kGreen));
+    drawnAs(1, kGreen);
+    r->GetMaterial()->color = kBlue;
+    drawnAs(1, kBlue);
+    r->SetSharedMaterials({Flat(kRed), Flat(kGreen, BlendMode::Alpha)});
+    drawnAs(2, kGreen);
+    r->SetSharedMaterials({});
+    drawnAs(0, kRed);
+}
+
 // A sphere drawn with the shared mesh, which has coarser versions, or with a copy of it that
 // has none; the pictures of both and the triangles drawn.
 class RendererDetailTest : public RendererTest {
