@@ -34,8 +34,10 @@
 #include "BenchScratch.h"
 #include "app/ComponentTypes.h"
 #include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/SceneBuilder.h"
+#include "platform/core/Skeleton.h"
 #include "platform/core/World.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/Routine.h"
@@ -497,11 +499,11 @@ public:
 
 // The game's humanoid without its shapes and faces: its 17 bones under the object with the
 // animator.
-nlohmann::json Skeleton(const nlohmann::json& node) {
+nlohmann::json BonesTree(const nlohmann::json& node) {
     nlohmann::json bones = nlohmann::json::array();
     for (const auto& child : node.value("children", nlohmann::json::array()))
         if (!child.contains("components") && !child.contains("prefab"))
-            bones.push_back(Skeleton(child));
+            bones.push_back(BonesTree(child));
     nlohmann::json out = {{"name", node["name"]}};
     if (node.contains("position")) out["position"] = node["position"];
     out["children"] = bones;
@@ -516,9 +518,9 @@ void BM_W5_AnimatedCrowd(benchmark::State& state) {
     int keys = 0;
     for (const auto& track : clip->tracks)
         keys += static_cast<int>(track.rotation.size() + track.position.size());
-    const nlohmann::json skeleton = Skeleton(store.ReadJson("characters/humanoid"));
+    const nlohmann::json skeleton = BonesTree(store.ReadJson("characters/humanoid"));
     std::vector<Mover*> movers;
-    std::vector<const Transform*> bones;
+    std::vector<const Skeleton*> skeletons;
     for (const CrowdPlace& place : CrowdPlaces(kFigures)) {
         nlohmann::json figure = skeleton;
         figure["components"] = {{{"type", "Animator"},
@@ -533,22 +535,19 @@ void BM_W5_AnimatedCrowd(benchmark::State& state) {
         auto* mover = runner.AddComponent<Mover>();
         mover->speed = place.speed;
         movers.push_back(mover);
-        std::vector<const Transform*> pending{&runner.GetTransform().GetChild(0)};
-        while (!pending.empty()) {
-            const Transform* t = pending.back();
-            pending.pop_back();
-            for (int c = 0; c < t->ChildCount(); ++c) {
-                bones.push_back(&t->GetChild(c));
-                pending.push_back(&t->GetChild(c));
-            }
-        }
+        skeletons.push_back(runner.GetComponentInChildren<Animator>()->Bones());
     }
     const float startZ = movers.front()->GetTransform().LocalPosition().z;
-    // As a skeleton does each frame: every bone's world matrix.
+    // As the renderer does each frame: every bone's world matrix, from the figure's skeleton
+    // (node 0 is the animated object above the bones).
     float sum = 0;
     auto frame = [&] {
         stage.Frame();
-        for (const Transform* bone : bones) sum += bone->LocalToWorld().m[13];
+        for (const Skeleton* skeleton : skeletons) {
+            skeleton->Refresh();
+            for (std::uint32_t bone = 1; bone < skeleton->Size(); ++bone)
+                sum += skeleton->World(bone).m[13];
+        }
         benchmark::DoNotOptimize(sum);
     };
     for (int i = 0; i < kWarmup; ++i) frame();
@@ -558,7 +557,10 @@ void BM_W5_AnimatedCrowd(benchmark::State& state) {
     const long frames = kWarmup + static_cast<long>(state.iterations());
     const float z0 = movers.front()->GetTransform().LocalPosition().z;
     const float expected = startZ + movers.front()->speed * kFrame * static_cast<float>(frames);
-    const int bonesEach = static_cast<int>(bones.size() / movers.size());
+    int bones = 0;
+    for (const Skeleton* skeleton : skeletons)
+        bones += skeleton && skeleton->Intact() ? static_cast<int>(skeleton->Size()) - 1 : 0;
+    const int bonesEach = bones / static_cast<int>(movers.size());
     if (static_cast<int>(movers.size()) != kFigures || bonesEach != kBones ||
         static_cast<int>(clip->tracks.size()) != kRunTracks || keys != kRunKeys ||
         std::abs(z0 - expected) > 1e-3f)
@@ -741,7 +743,7 @@ private:
 void BM_W5_Floor_VectorisedPose(benchmark::State& state) {
     AssetStore store(SPEEDGAME_CONTENT_DIR);
     const auto clip = AnimationClip::LoadAsset(store, "anim/Run");
-    PoseFloor floor(*clip, Skeleton(store.ReadJson("characters/humanoid")), CrowdPlaces(kFigures));
+    PoseFloor floor(*clip, BonesTree(store.ReadJson("characters/humanoid")), CrowdPlaces(kFigures));
     for (int i = 0; i < kWarmup; ++i) floor.Frame(kFrame);
     for (auto _ : state) {
         floor.Frame(kFrame);

@@ -28,6 +28,7 @@ void Animator::Play(const std::string& state) {
 }
 
 void Animator::Awake() {
+    skeleton_ = std::make_unique<Skeleton>(GetTransform());
     if (current_.empty()) return;
     if (!HasState(current_))
         Log::Warn("Animator on '" + Name() + "' has no state '" + current_ + "'");

@@ -3,6 +3,7 @@
 // motion that holds the current pose. Each Update writes the current clip's pose onto the
 // bones it names, below this object.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldBinder.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Skeleton.h"
 
 namespace platform {
 
@@ -37,6 +39,14 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The skeleton stops at once: a reader of it learns so before its memory goes.
+    void OnDestroy() override {
+        if (skeleton_) skeleton_->Break();
+    }
+
+    // This object's subtree as data, taken when it awoke: the renderer draws the figure from its
+    // matrices (nullptr before).
+    const Skeleton* Bones() const { return skeleton_.get(); }
 
 private:
     struct Channel {
@@ -54,6 +64,7 @@ private:
     float stateTime_ = 0;
     const AnimationClip* clip_ = nullptr;  // of the current state; owned by clips_
     std::vector<Channel> channels_;
+    std::unique_ptr<Skeleton> skeleton_;
 };
 
 }  // namespace platform

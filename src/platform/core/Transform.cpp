@@ -3,11 +3,19 @@
 #include <cassert>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Skeleton.h"
 #include "platform/core/World.h"
 
 namespace platform {
 
-void Transform::MarkMoved() { moved_ = ++owner_.GetWorld().moves_; }
+Transform::~Transform() {
+    if (skeleton_) skeleton_->Break();
+}
+
+void Transform::MarkMoved() {
+    moved_ = ++owner_.GetWorld().moves_;
+    if (skeleton_) skeleton_->Moved(node_, {localPosition_, localRotation_, localScale_});
+}
 
 bool Transform::ParentMovedSince(std::uint64_t moves) const {
     for (const Transform* t = Parent(); t; t = t->Parent())

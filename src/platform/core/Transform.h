@@ -14,10 +14,12 @@
 namespace platform {
 
 class SceneObject;
+class Skeleton;
 
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -90,9 +92,15 @@ public:
     // world pose is kept, else the local values are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
+    // The skeleton that keeps this transform's world matrix with its figure's (nullptr: none),
+    // and its node there.
+    const Skeleton* KeptBy() const { return skeleton_; }
+    std::uint32_t NodeInSkeleton() const { return node_; }
+
 private:
     friend class SceneObject;
     friend class World;
+    friend class Skeleton;
 
     // Stamps this transform with the world's next move count.
     void MarkMoved();
@@ -120,6 +128,8 @@ private:
         std::uint64_t parentVersion = 0;
     };
     mutable Kept kept_;
+    Skeleton* skeleton_ = nullptr;
+    std::uint32_t node_ = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/core/RunContext.h"
+#include "platform/core/Skeleton.h"
 #include "platform/io/Log.h"
 
 namespace platform {
@@ -143,6 +144,8 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     siblings.erase(it);
     object.transform_.parent_ = nullptr;
+    // A part leaving its figure changes the figure's shape; the figure's root may go anywhere.
+    if (Skeleton* s = object.transform_.skeleton_; s && object.transform_.node_ != 0) s->Break();
     return owned;
 }
 

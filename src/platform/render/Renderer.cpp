@@ -6,6 +6,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "platform/core/Skeleton.h"
 #include "platform/io/Log.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -39,6 +40,8 @@ struct Renderer::Drawable {
     MeshFilter* filter;
     const SceneObject* owner;  // the renderer's, kept here so that both are read at once
     std::uint32_t firstLook = 0, lookCount = 0;  // its materials, in looks_
+    const Skeleton* skeleton;  // that keeps its matrix, if any, and its node there
+    std::uint32_t node;
     // The mesh last shown (held, so that no other mesh takes its place in memory unseen), its
     // version then and its GL copy.
     std::shared_ptr<const Mesh> mesh;
@@ -301,11 +304,18 @@ void Renderer::RefreshDrawables(const World& world) {
     drawablesVersion_ = world.ComponentsVersion();
     drawables_.clear();
     drawableOf_.clear();
+    skeletons_.clear();
     for (MeshRenderer* r : world.ComponentsOfType<MeshRenderer>())
         if (auto* filter = r->GetComponent<MeshFilter>()) {
             drawableOf_[r] = drawables_.size();
-            drawables_.push_back({r, filter, &r->Owner()});
+            const Transform& t = r->GetTransform();
+            drawables_.push_back({r, filter, &r->Owner(), 0, 0, t.KeptBy(), t.NodeInSkeleton()});
+            // A figure's parts come one after the other.
+            if (t.KeptBy() && (skeletons_.empty() || skeletons_.back() != t.KeptBy()))
+                skeletons_.push_back(t.KeptBy());
         }
+    std::sort(skeletons_.begin(), skeletons_.end());
+    skeletons_.erase(std::unique(skeletons_.begin(), skeletons_.end()), skeletons_.end());
     highlightOf_.assign(drawables_.size(), nullptr);
     highlighted_.clear();
     shownActivity_ = ~world.ActivityVersion();
@@ -373,15 +383,15 @@ void Renderer::Collect(World& world, const FrameView& view) {
     RefreshShown(world);
     RefreshLooks();
     FindHighlighted(world);
+    for (const Skeleton* s : skeletons_) s->Refresh();
     // A crowd's objects lie far apart in memory: the objects of the drawables a few places ahead
     // are asked for while this one is looked at.
     constexpr std::size_t kAhead = 8;
     for (std::size_t k = 0; k < shown_.size(); ++k) {
         if (k + kAhead < shown_.size()) {
             const Drawable& next = drawables_[shown_[k + kAhead]];
-            __builtin_prefetch(next.owner);
-            __builtin_prefetch(&next.owner->GetTransform());
             __builtin_prefetch(next.filter);
+            if (!next.skeleton) __builtin_prefetch(&next.owner->GetTransform());
         }
         const std::size_t i = shown_[k];
         Drawable& d = drawables_[i];
@@ -395,7 +405,9 @@ void Renderer::Collect(World& world, const FrameView& view) {
         }
         GpuMesh* mesh = d.gpu;
         if (!mesh) continue;
-        const Mat4& model = d.owner->GetTransform().LocalToWorld();
+        const Mat4& model = d.skeleton && d.skeleton->Intact()
+                                ? d.skeleton->World(d.node)
+                                : d.owner->GetTransform().LocalToWorld();
         const Highlight* highlight = highlightOf_[i];
         // The bounds, grown by the outline, which pushes the surface out.
         Vec3 centre = model.MultiplyPoint3x4(mesh->centre);

@@ -25,6 +25,7 @@ class Highlight;
 class Material;
 class MeshFilter;
 class MeshRenderer;
+class Skeleton;
 
 class Renderer {
 public:
@@ -135,6 +136,9 @@ private:
     };
     std::vector<Look> looks_;
     std::uint64_t looksChanges_ = ~std::uint64_t{0};
+    // The skeletons that keep the matrices of drawables, each once: made again at each frame's
+    // start, so that a figure's parts read their matrices side by side.
+    std::vector<const Skeleton*> skeletons_;
     // The highlight each drawable shows this frame (mostly none), and the places set.
     std::vector<const Highlight*> highlightOf_;
     std::vector<std::size_t> highlighted_;

@@ -2,6 +2,7 @@
 // materials and their colour, blending, the highlight's outline, lines and particles.
 #include <gtest/gtest.h>
 
+#include "platform/anim/Animator.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuMeshes.h"
@@ -312,6 +313,30 @@ TEST_F(RendererTest, EachFrameShowsTheObjectsAndMaterialsAsTheyAreNow) {
     drawnAs(2, kGreen);
     r->SetSharedMaterials({});
     drawnAs(0, kRed);
+}
+
+// A figure's parts are drawn from its animator's skeleton, where their transforms put them, and
+// from their transforms again once the animator is gone.
+TEST_F(RendererTest, AFiguresPartsAreDrawnWhereTheirTransformsPutThem) {
+    SceneObject& figure = w.Create("Figure");
+    SceneObject& part = Box("Part", {}, Flat(kRed));
+    part.GetTransform().SetParent(&figure.GetTransform(), false);
+    auto* animator = figure.AddComponent<Animator>();
+    ASSERT_NE(animator->Bones(), nullptr);
+    EXPECT_EQ(part.GetTransform().KeptBy(), animator->Bones());
+    auto drawnAt = [&](int x, const std::string& when) {
+        Draw();
+        EXPECT_TRUE(At(x, 32).Near(kRed)) << when << ": " << At(x, 32);
+        EXPECT_FALSE(At(64 - x, 32).Near(kRed)) << when << ": " << At(64 - x, 32);
+    };
+    figure.GetTransform().SetPosition({-1, 0, 0});
+    drawnAt(20, "the figure moved left");
+    part.GetTransform().SetLocalPosition({2, 0, 0});
+    drawnAt(44, "its part moved right");
+    w.world.Destroy(*animator);
+    w.Step();
+    figure.GetTransform().SetPosition({-3, 0, 0});
+    drawnAt(20, "without its animator");
 }
 
 // A sphere drawn with the shared mesh, which has coarser versions, or with a copy of it that
