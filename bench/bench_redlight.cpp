@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,14 @@ constexpr int kFramesPerLap = 600;  // then the crowd goes back to the start
 constexpr int kShippedRunners = 456;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// This thread's processor time in microseconds: on a shared machine the wall clock also counts
+// the time other programs held the core.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 // The level under way: everyone running, the main character marked so that he can never win
 // and the guns held so that nobody is shot, and the runs restarted from the start now and then.
@@ -252,15 +261,20 @@ void BM_RedLightLogicAndPrepare(benchmark::State& state) {
     if (!FourSecondsIn(state, run)) return;
     platform::Renderer renderer;
     renderer.Draw(run.game.GetWorld(), 720, 1280);  // uploads the meshes
-    double logicUs = 0, prepareUs = 0;
+    double logicUs = 0, prepareUs = 0, logicCpuUs = 0, prepareCpuUs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        const double c0 = ThreadMicros();
         run.game.RunFrame(kFrame);
         auto t1 = Clock::now();
+        const double c1 = ThreadMicros();
         renderer.Prepare(run.game.GetWorld(), 720, 1280);
         auto t2 = Clock::now();
+        const double c2 = ThreadMicros();
         logicUs += Micros(t1 - t0);
         prepareUs += Micros(t2 - t1);
+        logicCpuUs += c1 - c0;
+        prepareCpuUs += c2 - c1;
         run.EndFrame(state);
     }
     if (!run.Ok()) state.SkipWithError("the level ended");
@@ -269,6 +283,10 @@ void BM_RedLightLogicAndPrepare(benchmark::State& state) {
     state.counters["prepare_us"] = prepareUs / n;
     state.counters["logic_us_a_runner"] = logicUs / each;
     state.counters["prepare_us_a_runner"] = prepareUs / each;
+    state.counters["logic_cpu_us"] = logicCpuUs / n;
+    state.counters["prepare_cpu_us"] = prepareCpuUs / n;
+    state.counters["logic_cpu_us_a_runner"] = logicCpuUs / each;
+    state.counters["prepare_cpu_us_a_runner"] = prepareCpuUs / each;
 }
 BENCHMARK(BM_RedLightLogicAndPrepare)
     ->Arg(kShippedRunners)
@@ -284,7 +302,7 @@ void BM_RedLightLoad(benchmark::State& state) {
     BenchWindow();
     platform::Screen::SetSize(720, 1280);
     platform::Renderer renderer;
-    double longestMs = 0, loadFrameMs = 0, firstDrawMs = 0, lastFrameMs = 0;
+    double longestMs = 0, loadFrameMs = 0, loadFrameCpuMs = 0, firstDrawMs = 0, lastFrameMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Game::Config config = BenchLevel("redlight", "redlight");
@@ -297,8 +315,10 @@ void BM_RedLightLoad(benchmark::State& state) {
         double longest = 0;
         for (int frame = 0; frame < 4; ++frame) {
             auto t0 = Clock::now();
+            const double c0 = ThreadMicros();
             game.RunFrame(kFrame);
             auto t1 = Clock::now();
+            if (frame == 0) loadFrameCpuMs += (ThreadMicros() - c0) / 1000;
             renderer.Draw(game.GetWorld(), 720, 1280);
             platform::gl::Finish();
             auto t2 = Clock::now();
@@ -317,6 +337,8 @@ void BM_RedLightLoad(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["longest_frame_ms"] = longestMs;
     state.counters["load_frame_logic_ms"] = loadFrameMs / n;
+    // The drawing's own threads (the GL driver's) are not this thread's: the logic alone.
+    state.counters["load_frame_logic_cpu_ms"] = loadFrameCpuMs / n;
     state.counters["load_frame_draw_ms"] = firstDrawMs / n;
     state.counters["fourth_frame_ms"] = lastFrameMs / n;
 }
