@@ -518,11 +518,11 @@ void BM_W5_AnimatedCrowd(benchmark::State& state) {
     int keys = 0;
     for (const auto& track : clip->tracks)
         keys += static_cast<int>(track.rotation.size() + track.position.size());
-    const nlohmann::json skeleton = BonesTree(store.ReadJson("characters/humanoid"));
+    const nlohmann::json bonesTree = BonesTree(store.ReadJson("characters/humanoid"));
     std::vector<Mover*> movers;
     std::vector<const Skeleton*> skeletons;
     for (const CrowdPlace& place : CrowdPlaces(kFigures)) {
-        nlohmann::json figure = skeleton;
+        nlohmann::json figure = bonesTree;
         figure["components"] = {{{"type", "Animator"},
                                  {"clips", {{{"asset", "anim/Run"}}}},
                                  {"defaultState", "Run"},
