@@ -294,7 +294,9 @@ TEST_F(RendererTest, EachFrameShowsTheObjectsAndMaterialsAsTheyAreNow) {
     auto drawnAs = [&](int instances, const Color& colour) {
         Draw();
         EXPECT_EQ(renderer.LastFrame().instances, instances);
-        if (instances > 0) EXPECT_TRUE(At(20, 32).Near(colour)) << At(20, 32);
+        if (instances > 0) {
+            EXPECT_TRUE(At(20, 32).Near(colour)) << At(20, 32);
+        }
     };
     drawnAs(1, kRed);
     parent.SetActive(false);
