@@ -28,6 +28,7 @@
 #include "flow/GameManager.h"
 #include "levels/redlight/FieldOfView.h"
 #include "levels/redlight/LevelSetupSquidGame.h"
+#include "platform/content/ContentError.h"
 #include "platform/core/Screen.h"
 #include "platform/render/GL.h"
 #include "platform/render/RenderTarget.h"
@@ -257,7 +258,15 @@ void BM_RedLightLogicAndPrepare(benchmark::State& state) {
     platform::Screen::SetSize(720, 1280);
     Game::Config config = BenchLevel("redlight", "redlight");
     config.contentDir = content;
-    Running run(config, static_cast<std::size_t>(runners));
+    // The level's own check refuses a crowd it cannot play (beyond 456 extras, whose player
+    // indices would reach the main character's): that size is skipped, not the whole run.
+    std::unique_ptr<Running> made;
+    try {
+        made = std::make_unique<Running>(config, static_cast<std::size_t>(runners));
+    } catch (const platform::ContentError& e) {
+        return state.SkipWithError(e.what());
+    }
+    Running& run = *made;
     if (!FourSecondsIn(state, run)) return;
     platform::Renderer renderer;
     renderer.Draw(run.game.GetWorld(), 720, 1280);  // uploads the meshes
