@@ -16,9 +16,9 @@ Skeleton::Skeleton(Transform& root) {
         t->node_ = place;
         nodes_.push_back(t);
         parents_.push_back(parent);
-        local_.push_back({t->localPosition_, t->localRotation_, t->localScale_});
         for (int c = t->ChildCount() - 1; c >= 0; --c) pending.push_back({&t->GetChild(c), place});
     }
+    local_.resize(nodes_.size());
     localMatrix_.resize(nodes_.size());
     world_.resize(nodes_.size());
     changed_.assign(nodes_.size(), 1);
@@ -34,14 +34,17 @@ void Skeleton::Break() {
     intact_ = false;
 }
 
-void Skeleton::Moved(std::uint32_t node, const Local& local) {
-    local_[node] = local;
-    changed_[node] = 1;
-    dirty_ = true;
-}
-
 bool Skeleton::Refresh() const {
     if (!intact_) return false;
+    if (!read_) {
+        read_ = true;
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            const Transform& t = *nodes_[i];
+            local_[i] = {t.localPosition_, t.localRotation_, t.localScale_};
+        }
+        changed_.assign(nodes_.size(), 1);
+        dirty_ = true;
+    }
     const Transform* above = nodes_[0]->Parent();
     std::uint64_t version = 0;
     if (above) {

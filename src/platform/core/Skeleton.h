@@ -3,7 +3,8 @@
 // transform hands over when it changes, so that a reader of a crowd's matrices reads arrays, not
 // scattered objects. The transforms stay the truth for everything else. A subtree whose shape
 // changes (a node other than the root destroyed or moved to another parent) is no longer kept:
-// Intact() turns false for good and readers go back to the transforms.
+// Intact() turns false for good and readers go back to the transforms. Until its first reading
+// a skeleton takes no values (a headless run never draws): that reading takes them all.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -41,17 +42,23 @@ private:
         Quat rotation;
         Vec3 scale;
     };
-    void Moved(std::uint32_t node, const Local& local);
+    void Moved(std::uint32_t node, const Local& local) {
+        if (!read_) return;
+        local_[node] = local;
+        changed_[node] = 1;
+        dirty_ = true;
+    }
 
     std::vector<Transform*> nodes_;
     std::vector<std::uint32_t> parents_;  // each node's parent's place; node 0's is unused
-    std::vector<Local> local_;
+    mutable std::vector<Local> local_;
     mutable std::vector<Mat4> localMatrix_;
     mutable std::vector<Mat4> world_;
     mutable std::vector<std::uint8_t> changed_;  // local values newer than their matrix
     mutable bool dirty_ = true;
     mutable std::uint64_t aboveVersion_ = 0;  // of the root's parent's matrix at the last making
     bool intact_ = true;
+    mutable bool read_ = false;  // Refresh was called: the local values are kept from then on
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // A skeleton's matrices are the transforms' own, bit for bit, after any change of a node or of
-// the parents above its root; a change of its shape stops it for good, and it never reads a
-// transform it no longer keeps.
+// the parents above its root, before its first reading or after; a change of its shape stops it
+// for good, and it never reads a transform it no longer keeps.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -83,6 +83,10 @@ TEST(Skeleton, KeepsEveryPartsMatrixAsItsTransformMakesIt) {
          [](Figure& f) { f.root.GetTransform().SetParent(nullptr); }},
     };
     for (const Change& change : changes) {
+        // Not read yet, a skeleton takes nothing: its first reading takes everything.
+        Figure unread;
+        change.apply(unread);
+        unread.ExpectTheTransformsOwn(change.name + " before the first reading");
         Figure f;
         f.ExpectTheTransformsOwn("taking");
         change.apply(f);
