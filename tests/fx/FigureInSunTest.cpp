@@ -10,66 +10,21 @@
 #include "platform/content/Prefab.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/BlobShadow.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/OffscreenGL.h"
-#include "platform/render/Renderer.h"
-#include "support/TestWorld.h"
+#include "platform/render/SunlitGround.h"
 
 using namespace platform;
 
 namespace {
-constexpr int kSize = 160;
-// The sun's height above the horizon, degrees.
-constexpr float kSunElevation = 50;
-
-class FigureInSun : public OffscreenGL {
+class FigureInSun : public SunlitGround {
 protected:
-    TestWorld w;
     AssetStore store{SPEEDGAME_CONTENT_DIR};
-    Renderer renderer;
-    Camera* camera = nullptr;
     SceneObject* figure = nullptr;
 
-    FigureInSun() {
+    // From the front and above, looking down at the figure's feet.
+    FigureInSun() : SunlitGround({0, 4, -4}, 40, 15, 160) {
         RegisterComponentTypes();
-        SceneObject& eye = w.Create("Eye");
-        eye.SetTag("MainCamera");
-        // From the front and above, looking down at the figure's feet.
-        eye.GetTransform().SetPosition({0, 4, -4});
-        eye.GetTransform().SetEulerAngles({40, 0, 0});
-        camera = eye.AddComponent<Camera>();
-        SceneObject& sun = w.Create("Sun");
-        sun.GetTransform().SetEulerAngles({kSunElevation, 90, 0});
-        sun.AddComponent<Light>()->shadowDistance = 15;
-        SceneObject& ground = w.Create("Ground");
-        ground.GetTransform().SetPosition({0, -0.05f, 0});
-        ground.GetTransform().SetLocalScale({10, 0.1f, 10});
-        auto* filter = ground.AddComponent<MeshFilter>();
-        filter->primitive = "box";
-        filter->color = {0.55f, 0.78f, 0.45f, 1};
-        auto toon = std::make_shared<Material>();
-        toon->shader = "toon";
-        toon->SetFloat("_FogDensity", 0);
-        ground.AddComponent<MeshRenderer>()->SetSharedMaterial(toon);
         figure = &store.Get<Prefab>("characters/humanoid")->Instantiate(w.world);
         figure->AddComponent<BlobShadow>()->radius = 0.35f;
-    }
-
-    // The ground's brightness (the sum of its channels) where a world point on it is drawn.
-    int GroundAt(Vec3 world) const {
-        Vec3 s = camera->WorldToScreenPoint(world);
-        Pixel p = At(int(s.x), int(s.y));
-        return p.r + p.g + p.b;
-    }
-
-    void Draw(bool shadows) {
-        renderer.SetShadows(shadows);
-        Begin(kSize, kSize);
-        renderer.Draw(w.world, kSize, kSize);
-        End();
     }
 };
 

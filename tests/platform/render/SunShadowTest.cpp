@@ -5,70 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/BlobShadow.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/OffscreenGL.h"
-#include "platform/render/Renderer.h"
-#include "support/TestWorld.h"
+#include "platform/render/SunlitGround.h"
 
 using namespace platform;
 
 namespace {
-constexpr int kSize = 128;
-
-class SunShadow : public OffscreenGL {
+class SunShadow : public SunlitGround {
 protected:
-    TestWorld w;
-    Renderer renderer;
-    Camera* camera = nullptr;
-
-    SunShadow() {
-        SceneObject& eye = w.Create("Eye");
-        eye.SetTag("MainCamera");
-        // Looking down at the ground from the front and above.
-        eye.GetTransform().SetPosition({0, 6, -6});
-        eye.GetTransform().SetEulerAngles({45, 0, 0});
-        camera = eye.AddComponent<Camera>();
-        SceneObject& sun = w.Create("Sun");
-        // From the left and above: shadows fall to the right (+X).
-        sun.GetTransform().SetEulerAngles({50, 90, 0});
-        Light* light = sun.AddComponent<Light>();
-        light->shadowDistance = 20;
-        auto toon = std::make_shared<Material>();
-        toon->shader = "toon";
-        toon->SetFloat("_FogDensity", 0);
-        Solid("Ground", "box", {0, -0.05f, 0}, {10, 0.1f, 10}, toon, {0.55f, 0.78f, 0.45f, 1});
-        SceneObject& post =
-            Solid("Post", "box", {0, 1, 0}, {0.5f, 2, 0.5f}, toon, {0.9f, 0.4f, 0.3f, 1});
+    // Looking down at the ground from the front and above.
+    SunShadow() : SunlitGround({0, 6, -6}, 45, 20, 128) {
+        SceneObject& post = Solid("Post", "box", {0, 1, 0}, {0.5f, 2, 0.5f}, {0.9f, 0.4f, 0.3f, 1});
         post.AddComponent<BlobShadow>()->radius = 0.6f;
-    }
-
-    SceneObject& Solid(const std::string& name, const char* shape, Vec3 at, Vec3 size,
-                       std::shared_ptr<const Material> m, Color color) {
-        SceneObject& o = w.Create(name);
-        o.GetTransform().SetPosition(at);
-        o.GetTransform().SetLocalScale(size);
-        auto* filter = o.AddComponent<MeshFilter>();
-        filter->primitive = shape;
-        filter->color = color;
-        o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
-        return o;
-    }
-
-    // The ground's brightness (the sum of its channels) where a world point on it is drawn.
-    int GroundAt(Vec3 world) {
-        Vec3 s = camera->WorldToScreenPoint(world);
-        Pixel p = At(int(s.x), int(s.y));
-        return p.r + p.g + p.b;
-    }
-
-    void Draw(bool shadows) {
-        renderer.SetShadows(shadows);
-        Begin(kSize, kSize);
-        renderer.Draw(w.world, kSize, kSize);
-        End();
     }
 };
 
@@ -99,12 +46,9 @@ TEST_F(SunShadow, WithShadowsOnNoBlobIsDrawn) {
 TEST_F(SunShadow, AnObjectOutOfViewStillCastsIntoIt) {
     // A tall wall behind the camera, to the left of the light: its shadow reaches the ground in
     // view.
-    auto toon = std::make_shared<Material>();
-    toon->shader = "toon";
-    toon->SetFloat("_FogDensity", 0);
     Draw(true);
     const int before = GroundAt({-2, 0, -3});
-    Solid("Wall", "box", {-6, 4, -3}, {0.5f, 8, 14}, toon, Color::White());
+    Solid("Wall", "box", {-6, 4, -3}, {0.5f, 8, 14}, Color::White());
     Draw(true);
     EXPECT_LT(GroundAt({-2, 0, -3}), before - 40) << "in the wall's shadow";
 }
