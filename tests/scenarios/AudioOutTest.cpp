@@ -7,6 +7,7 @@
 
 #include "SoundMeter.h"
 #include "app/HeadlessRunner.h"
+#include "support/InProcessRun.h"
 #include "support/LevelList.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
@@ -20,15 +21,10 @@ struct Recorded {
 
 Recorded Record(const TempDir& dir, const std::string& name, const std::string& script,
                 double seconds) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dir.File(name);
+    Options o = InProcessRun(dir, name, seconds);
     o.script = dir.File(name + ".script");
     std::ofstream(*o.script) << script;
-    o.trace = dir.File(name + ".jsonl");
     o.audioOut = dir.File(name + ".wav");
-    o.seconds = seconds;
-    o.seed = 11;
     o.level = LevelNumberOf("oldman");
     EXPECT_EQ(RunHeadless(o), 0);
     std::ifstream in(*o.audioOut, std::ios::binary);

@@ -3,19 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRunner.h"
+#include "support/InProcessRun.h"
 #include "support/TempDir.h"
 #include "support/WholeRun.h"
 
 TEST(InProcessRuns, EachRunInOneProcessPlaysAsAProcessOfItsOwn) {
     TempDir dir;
     auto inProcess = [&](const std::string& script, const std::string& name) {
-        Options o;
-        o.headless = true;
-        o.dataDir = dir.File(name);
+        Options o = InProcessRun(dir, name, 16);
         o.script = WholeRun::Solution(script);
-        o.trace = dir.File(name + ".jsonl");
-        o.seconds = 16;
-        o.seed = 11;
         EXPECT_EQ(RunHeadless(o), 0);
         return NormalisedTrace(ReadTrace(*o.trace), *o.dataDir);
     };

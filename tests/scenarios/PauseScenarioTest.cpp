@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/HeadlessRunner.h"
+#include "support/InProcessRun.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
 #include "support/WholeRun.h"
@@ -18,14 +19,9 @@ protected:
     // An in-process headless run of the old man's level in data directory `name`.
     TraceLines Play(const std::string& name, const std::string& script, double seconds,
                     int* status = nullptr) {
-        Options o;
-        o.headless = true;
-        o.dataDir = dir.File(name);
+        Options o = InProcessRun(dir, name, seconds);
         o.script = dir.File(name + ".script");
         std::ofstream(*o.script) << script;
-        o.trace = dir.File(name + ".jsonl");
-        o.seconds = seconds;
-        o.seed = 11;
         const int exit = RunHeadless(o);
         if (status) *status = exit;
         EXPECT_TRUE(status || exit == 0) << name;

@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRunner.h"
+#include "support/InProcessRun.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
 
 namespace {
 TraceLines RunAuto(const TempDir& dir, double slowFrames) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dir.File("data");
-    o.trace = dir.File("trace.jsonl");
-    o.seconds = 2;
-    o.seed = 11;
+    Options o = InProcessRun(dir, "data", 2);
     o.quality = platform::QualityMode::Auto;
     o.slowFrames = slowFrames;
     EXPECT_EQ(RunHeadless(o), 0);

@@ -13,6 +13,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SoundOutput.h"
 #include "support/CaseName.h"
+#include "support/InProcessRun.h"
 #include "support/LevelList.h"
 #include "support/TempDir.h"
 #include "support/Trace.h"
@@ -34,14 +35,9 @@ double SecondsFor(const std::string& script) {
 
 Heard Record(const TempDir& dir, const std::string& name, int level) {
     const std::string script = WholeRun::Solution(name + ".script");
-    Options o;
-    o.headless = true;
-    o.dataDir = dir.File(name);
+    Options o = InProcessRun(dir, name, SecondsFor(script));
     o.script = script;
-    o.trace = dir.File(name + ".jsonl");
     o.audioOut = dir.File(name + ".wav");
-    o.seconds = SecondsFor(script);
-    o.seed = 11;
     o.level = level;
     Heard heard;
     EXPECT_EQ(
